@@ -1,0 +1,32 @@
+# Set-up shared by run.sh, test.sh and bench.sh: packages and the build.
+# Sourced, not run.
+
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs whichever of the named Debian packages are missing.
+ensure_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build_into DIR [cmake options...]: configures once, then builds incrementally.
+build_into() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLAR_WERROR=ON "$@" >/dev/null
+    fi
+    cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,200 @@
+#include "Unit1.h"
+
+#include "Unit2.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// The step and position arithmetic relies on an 80-bit extended type.
+static_assert(std::numeric_limits<long double>::digits == 64);
+
+constexpr QSize DesignedImageSize(862, 589);
+constexpr std::array<TColor, 4> PlanetColors{clRed, clGreen, clBlue, clBlack};
+
+QPoint ImageCentre(const QWidget &image)
+{
+    return {image.width() / 2, image.height() / 2};
+}
+
+// Nearest integer, ties to even (the default rounding mode).
+int RoundToEven(long double value)
+{
+    return static_cast<int>(std::lrint(value));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    setupUi(this);
+    connect(Start1, &QAction::triggered, this, &TForm1::Start1Click);
+    // The check mark is the program's to set: undo the toggle a click makes.
+    connect(Pause1, &QAction::triggered, this, [this] {
+        Pause1->setChecked(!Pause1->isChecked());
+        Pause1Click();
+    });
+    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(Settings1, &QAction::triggered, this, &TForm1::Settings1Click);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm1::TerminatePlanets);
+    FitToDesignedImage();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    TerminatePlanets();
+}
+
+void TForm1::FitToDesignedImage()
+{
+    move(243, 149);
+    resize(DesignedImageSize.width(), DesignedImageSize.height() + MainMenu1->sizeHint().height());
+    layout()->activate();
+}
+
+void TForm1::FormCreate()
+{
+    Start1->setEnabled(false);
+    Pause1->setEnabled(false);
+    Pause1->setChecked(false);
+
+    TCanvas &canvas = Image1->Canvas();
+    const QPoint c = ImageCentre(*Image1);
+    canvas.Pen.Color = clYellow;
+    canvas.Brush.Color = clYellow;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.Ellipse(c.x() - 20, c.y() - 20, c.x() + 20, c.y() + 20);
+    canvas.Brush.Color = clWhite;
+}
+
+void TForm1::Exit1Click()
+{
+    QCoreApplication::quit();
+}
+
+void TForm1::Settings1Click()
+{
+    if (Form2->ShowModal() != TForm2::mrOk)
+        return;
+    Start1->setEnabled(true);
+    for (int k = 1; k <= 4; ++k) {
+        const int spacing = (Image1->height() / 2) / 5;
+        const double speed = (Form2->ComboBox(k)->currentIndex() + 1) / 10.0;
+        ReplacePlanet(k, std::make_unique<TPlanetThread>(PlanetColors.at(k - 1), double(k * spacing), speed));
+    }
+    DrawPlanets();
+}
+
+// A replaced worker that still runs keeps stepping and redrawing the new set;
+// a paused one could never be resumed again, so it is stopped and released.
+void TForm1::ReplacePlanet(int k, std::unique_ptr<TPlanetThread> planet)
+{
+    std::unique_ptr<TPlanetThread> former = std::exchange(FPlanets[k], std::move(planet));
+    if (former && former->PauseCount() == 0)
+        FFormerPlanets.push_back(std::move(former));
+}
+
+void TForm1::Start1Click()
+{
+    Pause1->setEnabled(true);
+    for (int k = 1; k <= 4; ++k)
+        FPlanets[k]->Resume();
+    Start1->setEnabled(false);
+}
+
+void TForm1::Pause1Click()
+{
+    const bool paused = Pause1->isChecked();
+    for (int k = 1; k <= 4; ++k) {
+        if (paused)
+            FPlanets[k]->Resume();
+        else
+            FPlanets[k]->Suspend();
+    }
+    Pause1->setChecked(!paused);
+}
+
+void TForm1::DrawPlanets()
+{
+    PaintPlanets(false);
+}
+
+void TForm1::ErasePlanets()
+{
+    PaintPlanets(true);
+}
+
+void TForm1::PaintPlanets(bool erase)
+{
+    TCanvas &canvas = Image1->Canvas();
+    for (int k = 1; k <= 4; ++k) {
+        const TPlanetThread &planet = *FPlanets[k];
+        const TColor color = erase ? clWhite : planet.FColor;
+        canvas.Pen.Color = color;
+        canvas.Brush.Color = color;
+        canvas.Ellipse(planet.FX - 3, planet.FY - 3, planet.FX + 3, planet.FY + 3);
+    }
+}
+
+// Sets every stop flag before anything joins, so no worker waits on another.
+void TForm1::TerminatePlanets()
+{
+    for (int k = 1; k <= 4; ++k)
+        if (FPlanets[k])
+            FPlanets[k]->Terminate();
+    for (auto &planet : FFormerPlanets)
+        planet->Terminate();
+}
+
+TPlanetThread::TPlanetThread(TColor colour, double radius, double speed)
+    : FRadius(radius), FSpeed(speed), FColor(colour)
+{
+    ComputePosition();
+}
+
+TPlanetThread::~TPlanetThread()
+{
+    Stop();
+}
+
+double TPlanetThread::NextAngle(double angle, double speed)
+{
+    return static_cast<double>(std::numbers::pi_v<long double> * speed / 100 + angle);
+}
+
+QPoint TPlanetThread::Position(double angle, double radius, QPoint centre)
+{
+    const long double a = angle, r = radius;
+    return {RoundToEven(std::cos(a) * r) + centre.x(), RoundToEven(std::sin(a) * r) + centre.y()};
+}
+
+void TPlanetThread::ComputePosition()
+{
+    const QPoint p = Position(FAngle, FRadius, ImageCentre(*Form1->Image1));
+    FX = p.x();
+    FY = p.y();
+}
+
+void TPlanetThread::Execute()
+{
+    while (!Terminated()) {
+        FAngle = NextAngle(FAngle, FSpeed);
+        Synchronize([this] { UpdatePosition(); });
+        Sleep(10);
+    }
+}
+
+void TPlanetThread::UpdatePosition()
+{
+    Form1->ErasePlanets();
+    ComputePosition();
+    Form1->DrawPlanets();
+}

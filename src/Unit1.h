@@ -1,0 +1,83 @@
+#pragma once
+// The main window with its menu and drawing surface, and the planet workers
+// that move its four planets.
+
+#include "platform/Colors.h"
+#include "platform/Thread.h"
+#include "ui_Unit1.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TPlanetThread;
+
+class TForm1 : public QMainWindow, public Ui::TForm1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Four workers indexed 1 to 4, as the planets are numbered everywhere;
+    // all empty until the first confirmed "Settings".
+    class TPlanetSet
+    {
+    public:
+        std::unique_ptr<TPlanetThread> &operator[](int k) { return FItems.at(k - 1); }
+        const std::unique_ptr<TPlanetThread> &operator[](int k) const { return FItems.at(k - 1); }
+
+    private:
+        std::array<std::unique_ptr<TPlanetThread>, 4> FItems;
+    };
+
+    TPlanetSet FPlanets;
+    // Earlier sets' workers that were still running when they were replaced.
+    std::vector<std::unique_ptr<TPlanetThread>> FFormerPlanets;
+
+    void DrawPlanets();
+    void ErasePlanets();
+
+    void FormCreate();
+    void Settings1Click();
+    void Start1Click();
+    void Pause1Click();
+    void Exit1Click();
+
+private:
+    void FitToDesignedImage();
+    void PaintPlanets(bool erase);
+    void ReplacePlanet(int k, std::unique_ptr<TPlanetThread> planet);
+    void TerminatePlanets();
+};
+
+extern TForm1 *Form1;
+
+class TPlanetThread : public TThread
+{
+public:
+    TPlanetThread(TColor colour, double radius, double speed);
+    ~TPlanetThread() override;
+
+    double FRadius;
+    double FSpeed;
+    double FAngle = 0;
+    TColor FColor;
+    int FX = 0;
+    int FY = 0;
+
+    // One step's advance of an angle; a pure function so it can be checked alone.
+    static double NextAngle(double angle, double speed);
+    // Where a planet stands for an angle and radius around a centre.
+    static QPoint Position(double angle, double radius, QPoint centre);
+
+protected:
+    void Execute() override;
+    // Virtual so that a test can make the redraw fail.
+    virtual void UpdatePosition();
+
+private:
+    void ComputePosition();
+};

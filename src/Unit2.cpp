@@ -1,0 +1,101 @@
+#include "Unit2.h"
+
+#include "Unit1.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
+
+TForm2 *Form2 = nullptr;
+
+TForm2::TForm2(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+    // Adding the items chose the first; the lists start with none chosen.
+    for (int k = 1; k <= 4; ++k)
+        ComboBox(k)->ClearChoice();
+    // Neither button is a default one; Enter presses only the focused button.
+    for (QPushButton *button : {Button1, Button2})
+        button->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        FModalResult = mrOk;
+        Button1Click();
+        CloseUnlessResultNone();
+    });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        FModalResult = mrCancel;
+        CloseUnlessResultNone();
+    });
+    move(840, 319);
+}
+
+TComboBox *TForm2::ComboBox(int k) const
+{
+    const std::array<TComboBox *, 4> lists{ComboBox1, ComboBox2, ComboBox3, ComboBox4};
+    return lists.at(k - 1);
+}
+
+int TForm2::ShowModal()
+{
+    MoveToMainMonitor();
+    FModalResult = mrNone;
+    return exec();
+}
+
+void TForm2::Button1Click()
+{
+    for (int k = 1; k <= 4; ++k) {
+        if (ComboBox(k)->currentIndex() < 0) {
+            FModalResult = mrNone;
+            return;
+        }
+    }
+}
+
+void TForm2::CloseUnlessResultNone()
+{
+    if (FModalResult != mrNone)
+        done(FModalResult);
+}
+
+// The close box, the system menu and Alt+F4 all end here.
+void TForm2::reject()
+{
+    FModalResult = mrCancel;
+    done(mrCancel);
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (button && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            button->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::MoveToMainMonitor()
+{
+    const QScreen *mainScreen = Form1 ? Form1->screen() : nullptr;
+    const QScreen *itsScreen = QGuiApplication::screenAt(pos());
+    if (mainScreen && itsScreen && mainScreen != itsScreen)
+        move(KeepOnMainMonitor(frameGeometry(), itsScreen->geometry(), mainScreen->geometry()));
+}
+
+QPoint TForm2::KeepOnMainMonitor(const QRect &frame, const QRect &itsMonitor, const QRect &mainMonitor)
+{
+    const QPoint moved = frame.topLeft() - itsMonitor.topLeft() + mainMonitor.topLeft();
+    return {std::min(moved.x(), mainMonitor.right() + 1 - frame.width()),
+            std::min(moved.y(), mainMonitor.bottom() + 1 - frame.height())};
+}

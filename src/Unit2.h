@@ -1,0 +1,44 @@
+#pragma once
+// The modal dialog in which a speed is chosen for each of the four planets.
+
+#include "platform/ComboBox.h"
+#include "ui_Unit2.h"
+
+#include <QDialog>
+
+class TForm2 : public QDialog, public Ui::TForm2
+{
+    Q_OBJECT
+
+public:
+    enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+    explicit TForm2(QWidget *parent = nullptr);
+
+    // Shows the dialog, serving events until it closes; returns the result.
+    int ShowModal();
+    int ModalResult() const { return FModalResult; }
+
+    // The speed list of planet k, for k = 1 to 4.
+    TComboBox *ComboBox(int k) const;
+
+    void Button1Click();
+
+    // Where a window at frame lies once moved from the monitor it would
+    // appear on to the same offset on the main window's, kept inside the
+    // main window's monitor on the right and at the bottom.
+    static QPoint KeepOnMainMonitor(const QRect &frame, const QRect &itsMonitor, const QRect &mainMonitor);
+
+protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CloseUnlessResultNone();
+    void MoveToMainMonitor();
+
+    int FModalResult = mrNone;
+};
+
+extern TForm2 *Form2;

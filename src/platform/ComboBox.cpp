@@ -1,0 +1,71 @@
+#include "platform/ComboBox.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setCurrentIndex(-1);
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::ChoiceFollowsText);
+}
+
+bool TComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != lineEdit() || event->type() != QEvent::KeyPress)
+        return QComboBox::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+        if (!lineEdit()->hasSelectedText())
+            lineEdit()->backspace();
+        else
+            lineEdit()->del();
+        ClearChoice();
+        return true;
+    }
+    const QString text = key->text();
+    const bool plainCharacter = text.size() == 1 && text.at(0).isPrint() &&
+                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plainCharacter)
+        return TypeCharacter(text);
+    return QComboBox::eventFilter(watched, event);
+}
+
+// Completes to an item and consumes the key, or leaves it to the field.
+bool TComboBox::TypeCharacter(const QString &character)
+{
+    QLineEdit *field = lineEdit();
+    const QString before = field->hasSelectedText() ? field->text().left(field->selectionStart()) : field->text();
+    const QString wanted = before + character;
+    for (int i = 0; i < count(); ++i) {
+        const QString item = itemText(i);
+        if (item.startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentIndex(i);
+            field->setText(wanted + item.mid(wanted.size()));
+            field->setSelection(wanted.size(), item.size() - wanted.size());
+            return true;
+        }
+    }
+    return false; // the field inserts it; textEdited then clears the choice
+}
+
+void TComboBox::ClearChoice()
+{
+    if (currentIndex() < 0)
+        return;
+    QLineEdit *field = lineEdit();
+    const QString text = field->text();
+    const int cursor = field->cursorPosition();
+    setCurrentIndex(-1);
+    field->setText(text);
+    field->setCursorPosition(cursor);
+}
+
+void TComboBox::ChoiceFollowsText()
+{
+    if (currentIndex() >= 0 && lineEdit()->text() != itemText(currentIndex()))
+        ClearChoice();
+}

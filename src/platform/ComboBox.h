@@ -1,0 +1,25 @@
+#pragma once
+// A drop-down list with an editable text field. Typing completes the text to
+// the first item that begins with what stands before the selected part of the
+// field; any edit that leaves the field unlike the chosen item clears the
+// choice, while the text stays as typed.
+
+#include <QComboBox>
+
+class TComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit TComboBox(QWidget *parent = nullptr);
+
+    // Unselects the chosen item, leaving the field's text as it stands.
+    void ClearChoice();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool TypeCharacter(const QString &character);
+    void ChoiceFollowsText();
+};

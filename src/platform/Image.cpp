@@ -1,0 +1,49 @@
+#include "platform/Image.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FFrameTimer.setSingleShot(true);
+    FFrameTimer.setTimerType(Qt::PreciseTimer);
+    FFrameTimer.setInterval(FrameIntervalMs);
+    connect(&FFrameTimer, &QTimer::timeout, this, &TImage::ShowChanges);
+}
+
+TImage::~TImage() = default;
+
+TCanvas &TImage::Canvas()
+{
+    if (!FCanvas)
+        FCanvas = std::make_unique<TCanvas>(size(), [this](const QRect &area) { PictureChanged(area); });
+    return *FCanvas;
+}
+
+void TImage::PictureChanged(const QRect &area)
+{
+    FDirty += area;
+    if (!FFrameTimer.isActive())
+        FFrameTimer.start();
+}
+
+void TImage::ShowChanges()
+{
+    update(FDirty);
+    FDirty = QRegion();
+}
+
+void TImage::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    QRegion background = event->region();
+    if (FCanvas) {
+        const QRect shown = event->rect() & FCanvas->Picture().rect();
+        painter.drawImage(shown.topLeft(), FCanvas->Picture(), shown);
+        background -= FCanvas->Picture().rect();
+    }
+    for (const QRect &rect : background)
+        painter.fillRect(rect, QColor::fromRgb(ColorToRgb(clBtnFace, palette())));
+}

@@ -1,0 +1,225 @@
+#include "platform/Thread.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+// One lock for every worker's state and the GUI thread's request queue: all
+// hand-overs between threads go through it, which keeps them few and visible.
+std::mutex SyncLock;
+
+} // namespace
+
+// What a worker shares with the GUI thread; queued requests keep it alive.
+struct TThreadGate
+{
+    enum class TRequest { None, Pending, Running, Done };
+
+    std::condition_variable Changed;
+    std::atomic<bool> Terminated{false};
+    int PauseCount = 1;
+    TRequest Request = TRequest::None;
+    const std::function<void()> *Method = nullptr;
+    std::exception_ptr RequestError;
+
+    bool Paused() const { return PauseCount > 0 && !Terminated.load(std::memory_order_relaxed); }
+};
+
+namespace {
+
+// Requests to the GUI thread, in the order made. An eventfd wakes whatever
+// event loop the GUI thread is running, a modal dialog's included.
+class TMainThreadQueue : public QObject
+{
+public:
+    using TGatePtr = std::shared_ptr<TThreadGate>;
+
+    static TMainThreadQueue &Instance()
+    {
+        static TMainThreadQueue *instance = new TMainThreadQueue(QCoreApplication::instance());
+        return *instance;
+    }
+
+    void Post(TGatePtr gate) // with SyncLock held
+    {
+        FQueue.push_back(std::move(gate));
+        if (FQueue.size() == 1) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = write(FWakeUp, &one, sizeof one);
+        }
+    }
+
+    void Withdraw(const TThreadGate *gate) // with SyncLock held
+    {
+        std::erase_if(FQueue, [gate](const TGatePtr &queued) { return queued.get() == gate; });
+    }
+
+private:
+    explicit TMainThreadQueue(QObject *parent)
+        : QObject(parent), FWakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+          FNotifier(FWakeUp, QSocketNotifier::Read, this)
+    {
+        Q_ASSERT(QThread::currentThread() == parent->thread());
+        connect(&FNotifier, &QSocketNotifier::activated, this, &TMainThreadQueue::ServeAll);
+    }
+
+    ~TMainThreadQueue() override { close(FWakeUp); }
+
+    void ServeAll()
+    {
+        std::uint64_t count;
+        [[maybe_unused]] const auto read = ::read(FWakeUp, &count, sizeof count);
+        while (TGatePtr gate = Next())
+            Serve(*gate);
+    }
+
+    TGatePtr Next()
+    {
+        std::lock_guard lock(SyncLock);
+        if (FQueue.empty())
+            return nullptr;
+        TGatePtr gate = std::move(FQueue.front());
+        FQueue.pop_front();
+        gate->Request = TThreadGate::TRequest::Running;
+        return gate;
+    }
+
+    static void Serve(TThreadGate &gate)
+    {
+        std::exception_ptr error;
+        try {
+            (*gate.Method)();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(SyncLock);
+        gate.Request = TThreadGate::TRequest::Done;
+        gate.RequestError = error;
+        gate.Changed.notify_all();
+    }
+
+    int FWakeUp;
+    QSocketNotifier FNotifier;
+    std::deque<TGatePtr> FQueue;
+};
+
+} // namespace
+
+TThread::TThread() : FGate(std::make_shared<TThreadGate>())
+{
+    TMainThreadQueue::Instance();
+    FThread = std::thread([this] { Run(); });
+}
+
+TThread::~TThread()
+{
+    Stop();
+}
+
+void TThread::Stop()
+{
+    Terminate();
+    WaitFor();
+}
+
+void TThread::Run()
+{
+    // The default 50 us timer slack would stretch every short sleep.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    {
+        std::unique_lock lock(SyncLock);
+        FGate->Changed.wait(lock, [this] { return !FGate->Paused(); });
+    }
+    if (!Terminated()) {
+        try {
+            Execute();
+        } catch (...) {
+            FFatalException = std::current_exception();
+        }
+    }
+    FFinished.store(true, std::memory_order_release);
+}
+
+void TThread::Resume()
+{
+    std::lock_guard lock(SyncLock);
+    if (FGate->PauseCount > 0 && --FGate->PauseCount == 0)
+        FGate->Changed.notify_all();
+}
+
+void TThread::Suspend()
+{
+    std::lock_guard lock(SyncLock);
+    ++FGate->PauseCount;
+}
+
+int TThread::PauseCount() const
+{
+    std::lock_guard lock(SyncLock);
+    return FGate->PauseCount;
+}
+
+void TThread::Terminate()
+{
+    std::lock_guard lock(SyncLock);
+    FGate->Terminated.store(true, std::memory_order_release);
+    FGate->Changed.notify_all();
+}
+
+bool TThread::Terminated() const
+{
+    return FGate->Terminated.load(std::memory_order_acquire);
+}
+
+void TThread::WaitFor()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
+
+bool TThread::Finished() const
+{
+    return FFinished.load(std::memory_order_acquire);
+}
+
+std::exception_ptr TThread::FatalException() const
+{
+    return Finished() ? FFatalException : nullptr;
+}
+
+void TThread::Synchronize(const std::function<void()> &method)
+{
+    using TRequest = TThreadGate::TRequest;
+    std::unique_lock lock(SyncLock);
+    if (Terminated())
+        return;
+    FGate->Request = TRequest::Pending;
+    FGate->Method = &method;
+    TMainThreadQueue::Instance().Post(FGate);
+    FGate->Changed.wait(lock, [this] {
+        return FGate->Request == TRequest::Done || (FGate->Request == TRequest::Pending && Terminated());
+    });
+    if (FGate->Request == TRequest::Pending)
+        TMainThreadQueue::Instance().Withdraw(FGate.get());
+    FGate->Request = TRequest::None;
+    FGate->Method = nullptr;
+    if (auto error = std::exchange(FGate->RequestError, nullptr))
+        std::rethrow_exception(error);
+}
+
+void TThread::Sleep(int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock lock(SyncLock);
+    FGate->Changed.wait_until(lock, deadline, [this] { return Terminated(); });
+    FGate->Changed.wait(lock, [this] { return !FGate->Paused(); });
+}
