@@ -102,7 +102,8 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
             continue;
         const int v = quarter.RowOffset(i);
         for (int y : {(cy2 - v) / 2, (cy2 + v) / 2}) {
-            PaintSpan(y, (cx2 - span.Outer) / 2, (cx2 + span.Outer) / 2, Pen.Color);
+            PaintSpan(y, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, Pen.Color);
+            PaintSpan(y, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, Pen.Color);
             if (Brush.Style == TBrushStyle::bsSolid)
                 PaintSpan(y, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, Brush.Color);
             if (v == 0)

@@ -21,11 +21,13 @@ constexpr TColor clBtnFace = SystemColorFlag | static_cast<TColor>(QPalette::But
 
 constexpr bool IsSystemColor(TColor color) { return (color & SystemColorFlag) == SystemColorFlag; }
 
-// Plain colours need no palette; system colours are looked up in it.
-inline QRgb ColorToRgb(TColor color, const QPalette &palette = QGuiApplication::palette())
+// System colours are looked up in the palette, the application's by default.
+inline QRgb ColorToRgb(TColor color, const QPalette *palette = nullptr)
 {
-    if (IsSystemColor(color))
-        return palette.color(static_cast<QPalette::ColorRole>(color & 0xFF)).rgb();
+    if (IsSystemColor(color)) {
+        const auto role = static_cast<QPalette::ColorRole>(color & 0xFF);
+        return (palette ? *palette : QGuiApplication::palette()).color(role).rgb();
+    }
     return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 

@@ -45,5 +45,5 @@ void TImage::paintEvent(QPaintEvent *event)
         background -= FCanvas->Picture().rect();
     }
     for (const QRect &rect : background)
-        painter.fillRect(rect, QColor::fromRgb(ColorToRgb(clBtnFace, palette())));
+        painter.fillRect(rect, QColor::fromRgb(ColorToRgb(clBtnFace, &palette())));
 }

@@ -1,0 +1,115 @@
+// The image control: its picture's size, what it shows, and how its
+// drawings reach the screen.
+
+#include "platform/Image.h"
+
+#include <QPaintEvent>
+#include <QTest>
+
+namespace {
+
+// Counts the control's paint events and the areas they covered.
+class TPaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++Paints;
+            Painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+QRgb ButtonFace(const QWidget &widget)
+{
+    return ColorToRgb(clBtnFace, &widget.palette());
+}
+
+} // namespace
+
+class TImageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pictureTakesTheSizeOfItsFirstUse()
+    {
+        TImage image;
+        image.resize(120, 80);
+        QVERIFY(!image.HasPicture());
+        image.resize(200, 150);
+        TCanvas &canvas = image.Canvas();
+        QCOMPARE(canvas.Picture().size(), QSize(200, 150));
+        image.resize(300, 40);
+        QCOMPARE(image.Canvas().Picture().size(), QSize(200, 150));
+        QCOMPARE(&image.Canvas(), &canvas);
+    }
+
+    void showsThePicturePixelForPixel()
+    {
+        TImage image;
+        image.resize(60, 50);
+        TCanvas &canvas = image.Canvas();
+        canvas.Pen.Color = clRed;
+        canvas.Brush.Color = clRed;
+        canvas.Ellipse(10, 10, 16, 16);
+        const QImage shown = image.grab().toImage();
+        QCOMPARE(shown.size(), QSize(60, 50));
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x)
+                QCOMPARE(RgbToColor(shown.pixel(x, y)), canvas.Pixel(x, y));
+    }
+
+    void enlargedControlShowsTheWindowBackgroundBeyondThePicture()
+    {
+        TImage image;
+        image.resize(40, 30);
+        image.Canvas();
+        image.resize(70, 60);
+        const QImage shown = image.grab().toImage();
+        QCOMPARE(shown.pixel(39, 29), ColorToRgb(clWhite));
+        QCOMPARE(shown.pixel(40, 10), ButtonFace(image));
+        QCOMPARE(shown.pixel(10, 30), ButtonFace(image));
+        QCOMPARE(shown.pixel(69, 59), ButtonFace(image));
+
+        // Drawing beyond the picture's edges shows nothing.
+        image.Canvas().Pen.Color = clBlack;
+        image.Canvas().Ellipse(50, 40, 60, 50);
+        QCOMPARE(image.grab().toImage().pixel(55, 45), ButtonFace(image));
+    }
+
+    void manyDrawingsReachTheScreenInOnePaint()
+    {
+        TImage image;
+        image.resize(400, 300);
+        image.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&image));
+        TCanvas &canvas = image.Canvas();
+        TPaintCounter counter;
+        image.installEventFilter(&counter);
+
+        QRegion drawn;
+        for (int i = 0; i < 200; ++i) {
+            // Two clusters, as planet marks on opposite sides of the sun.
+            const QPoint corner = i % 2 ? QPoint(20, 20) : QPoint(300, 200);
+            const QRect box(corner + QPoint(i % 7, i % 5), QSize(6, 6));
+            canvas.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+            drawn += box;
+        }
+        QTRY_VERIFY(counter.Paints > 0);
+        QTest::qWait(3 * TImage::FrameIntervalMs);
+        QCOMPARE(counter.Paints, 1);
+        QVERIFY((drawn - counter.Painted).isEmpty());
+        // Only what changed is painted.
+        QVERIFY(!counter.Painted.contains(QPoint(150, 100)));
+    }
+};
+
+QTEST_MAIN(TImageTest)
+#include "tst_image.moc"

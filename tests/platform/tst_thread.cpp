@@ -1,0 +1,243 @@
+// Workers: counted pause, requests to the GUI thread (order, modal loops,
+// failures) and stopping while requests are outstanding.
+
+#include "platform/Thread.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// A worker whose every step is one request to the GUI thread and a short sleep.
+class TProbe : public TThread
+{
+public:
+    explicit TProbe(std::function<void()> onGui = {}, int sleepMs = 1)
+        : FOnGui(std::move(onGui)), FSleepMs(sleepMs)
+    {
+    }
+    ~TProbe() override { Stop(); }
+
+    std::atomic<int> Steps{0};
+    std::atomic<bool> Asking{false};
+    int Served = 0; // GUI thread only
+
+    using TThread::Sleep;
+
+protected:
+    void Execute() override
+    {
+        while (!Terminated()) {
+            Asking = true;
+            Synchronize([this] {
+                ++Served;
+                if (FOnGui)
+                    FOnGui();
+            });
+            Asking = false;
+            ++Steps;
+            Sleep(FSleepMs);
+        }
+    }
+
+private:
+    std::function<void()> FOnGui;
+    int FSleepMs;
+};
+
+// Lets the GUI thread serve requests for a while; true if the worker stepped.
+bool StepsWhileServed(TProbe &probe)
+{
+    QTest::qWait(100); // a step already under way may still finish
+    const int before = probe.Steps;
+    QTest::qWait(300);
+    return probe.Steps > before;
+}
+
+// Polls without serving the GUI thread's requests.
+bool FinishesUnserved(const TThread &thread)
+{
+    for (int i = 0; i < 1000 && !thread.Finished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return thread.Finished();
+}
+
+} // namespace
+
+class TThreadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countedPause_data()
+    {
+        QTest::addColumn<QString>("calls"); // R = Resume, S = Suspend
+        QTest::addColumn<int>("pauseCount");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("created paused") << "" << 1 << false;
+        QTest::newRow("resumed") << "R" << 0 << true;
+        QTest::newRow("resume on a running worker changes nothing") << "RRR" << 0 << true;
+        QTest::newRow("suspended") << "RS" << 1 << false;
+        QTest::newRow("suspended twice, resumed once") << "RSSR" << 1 << false;
+        QTest::newRow("suspended twice, resumed twice") << "RSSRR" << 0 << true;
+        QTest::newRow("suspended before the first resume") << "SR" << 1 << false;
+        QTest::newRow("suspended before, resumed twice") << "SRR" << 0 << true;
+    }
+
+    void countedPause()
+    {
+        QFETCH(QString, calls);
+        QFETCH(int, pauseCount);
+        QFETCH(bool, moves);
+        TProbe probe;
+        for (QChar call : calls) {
+            if (call == QLatin1Char('R'))
+                probe.Resume();
+            else
+                probe.Suspend();
+            QTest::qWait(20);
+        }
+        QCOMPARE(probe.PauseCount(), pauseCount);
+        QCOMPARE(StepsWhileServed(probe), moves);
+        if (!moves) {
+            QCOMPARE(probe.Served, probe.Steps.load()); // nothing left asking the GUI thread
+            QVERIFY(!probe.Asking);
+        }
+    }
+
+    void resumingContinuesWhereItStopped()
+    {
+        TProbe probe;
+        probe.Resume();
+        QTRY_VERIFY(probe.Steps > 5);
+        probe.Suspend();
+        QTest::qWait(100);
+        const int reached = probe.Steps;
+        probe.Resume();
+        QTRY_VERIFY(probe.Steps > reached + 5);
+    }
+
+    void requestsRunOnTheGuiThreadOneAtATime()
+    {
+        const auto gui = std::this_thread::get_id();
+        bool inside = false, overlapped = false, elsewhere = false;
+        std::vector<int> order;
+        std::vector<std::unique_ptr<TProbe>> probes;
+        for (int i = 0; i < 8; ++i)
+            probes.push_back(std::make_unique<TProbe>([&, i] {
+                overlapped |= inside;
+                elsewhere |= std::this_thread::get_id() != gui;
+                inside = true;
+                order.push_back(i);
+                inside = false;
+            }));
+        for (auto &probe : probes)
+            probe->Resume();
+        QTRY_VERIFY(order.size() > 400);
+        QVERIFY(!overlapped);
+        QVERIFY(!elsewhere);
+        for (auto &probe : probes)
+            QVERIFY(probe->Served > 10); // every worker is served, none starves
+    }
+
+    // Requests are served by whatever event loop the GUI thread runs.
+    void requestsAreServedWhileAModalDialogIsOpen()
+    {
+        QDialog dialog;
+        int servedInDialog = 0;
+        TProbe probe([&] {
+            if (dialog.isVisible() && ++servedInDialog == 50)
+                dialog.done(QDialog::Accepted);
+        });
+        QTimer::singleShot(0, &dialog, [&] { probe.Resume(); });
+        QTimer::singleShot(30000, &dialog, [&] { dialog.done(QDialog::Rejected); });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(servedInDialog, 50);
+    }
+
+    void failureEndsOnlyThatWorker()
+    {
+        int failingCalls = 0;
+        TProbe failing([&] {
+            if (++failingCalls == 3)
+                throw std::runtime_error("surface gone");
+        });
+        TProbe healthy;
+        failing.Resume();
+        healthy.Resume();
+        QTRY_VERIFY(failing.Finished());
+        QVERIFY(failing.FatalException());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(failing.FatalException()));
+        QCOMPARE(failingCalls, 3);
+        const int reached = healthy.Steps;
+        QTRY_VERIFY(healthy.Steps > reached + 5);
+        QCOMPARE(failingCalls, 3);
+        QVERIFY(!healthy.FatalException());
+    }
+
+    void terminateWithdrawsARequestNotYetServed()
+    {
+        TProbe probe;
+        probe.Resume();
+        QTRY_VERIFY(probe.Served > 0);
+        // From here on the GUI thread serves nothing until the worker has ended.
+        for (int i = 0; i < 1000 && !probe.Asking; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QVERIFY(probe.Asking);
+        const int served = probe.Served;
+        probe.Terminate();
+        QVERIFY(FinishesUnserved(probe));
+        QTest::qWait(50);
+        QCOMPARE(probe.Served, served); // the withdrawn request never runs
+    }
+
+    void terminateWakesSleepAndPause()
+    {
+        TProbe sleeper({}, 60 * 60 * 1000);
+        TProbe paused;
+        sleeper.Resume();
+        QTRY_VERIFY(sleeper.Steps == 1);
+        sleeper.Terminate();
+        paused.Terminate();
+        QVERIFY(FinishesUnserved(sleeper));
+        QVERIFY(FinishesUnserved(paused));
+        QCOMPARE(paused.Served, 0);
+    }
+
+    void stoppingManyWorkersBlockedInRequests()
+    {
+        std::vector<std::unique_ptr<TProbe>> probes(40);
+        for (auto &probe : probes) {
+            probe = std::make_unique<TProbe>();
+            probe->Resume();
+        }
+        // No event loop runs: every worker ends up waiting for the GUI thread.
+        for (auto &probe : probes)
+            for (int i = 0; i < 1000 && !probe->Asking; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (auto &probe : probes)
+            probe->Terminate();
+        for (auto &probe : probes)
+            QVERIFY(FinishesUnserved(*probe));
+        probes.clear();
+        QTest::qWait(50); // requests left in the queue must not touch freed workers
+    }
+
+    void sleepLastsAtLeastTheTimeAsked()
+    {
+        TProbe probe;
+        probe.Resume();
+        QElapsedTimer clock;
+        clock.start();
+        probe.Sleep(10);
+        QVERIFY(clock.nsecsElapsed() >= 10'000'000);
+    }
+};
+
+QTEST_MAIN(TThreadTest)
+#include "tst_thread.moc"
