@@ -1,0 +1,79 @@
+#pragma once
+// Test support: the program's two windows made as the start-up makes them,
+// and ways to answer the settings dialog and watch the workers.
+
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+struct TProgram
+{
+    TProgram()
+    {
+        Form1Owner = std::make_unique<TForm1>();
+        Form1 = Form1Owner.get();
+        Form2Owner = std::make_unique<TForm2>();
+        Form2 = Form2Owner.get();
+    }
+    ~TProgram()
+    {
+        Form2Owner.reset();
+        Form2 = nullptr;
+        Form1Owner.reset();
+        Form1 = nullptr;
+    }
+    TProgram(const TProgram &) = delete;
+    TProgram &operator=(const TProgram &) = delete;
+
+    std::unique_ptr<TForm1> Form1Owner;
+    std::unique_ptr<TForm2> Form2Owner;
+};
+
+using TSpeedChoice = std::array<int, 4>; // item index of each list, 0 for "1/10"
+
+// Chooses "Settings" and answers the dialog: the speeds and "Ok", or "Cancel".
+inline void ChooseSettings(std::optional<TSpeedChoice> speeds)
+{
+    QTimer::singleShot(0, Form2, [speeds] {
+        if (!speeds) {
+            Form2->Button2->click();
+            return;
+        }
+        for (int k = 1; k <= 4; ++k)
+            Form2->ComboBox(k)->setCurrentIndex(speeds->at(k - 1));
+        Form2->Button1->click();
+    });
+    Form1->Settings1Click();
+}
+
+// A planet that records every redraw, and can be made to fail at one.
+class TRecordingPlanet : public TPlanetThread
+{
+public:
+    using TPlanetThread::TPlanetThread;
+    ~TRecordingPlanet() override { Stop(); }
+
+    struct TStep
+    {
+        double Angle;
+        QPoint Position;
+        QPoint Centre;
+    };
+    std::vector<TStep> Steps; // GUI thread only
+    std::size_t FailingStep = 0; // 1-based; 0 for none
+
+protected:
+    void UpdatePosition() override
+    {
+        if (Steps.size() + 1 == FailingStep)
+            throw std::runtime_error("drawing surface unusable");
+        TPlanetThread::UpdatePosition();
+        Steps.push_back({FAngle, {FX, FY}, {Form1->Image1->width() / 2, Form1->Image1->height() / 2}});
+    }
+};

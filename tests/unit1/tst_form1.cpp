@@ -1,0 +1,99 @@
+// The main window as the start-up leaves it: layout, menu state, the sun,
+// and the picture that keeps its first size.
+
+#include "support/Program.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+QRect PaintedBounds(const TCanvas &canvas, TColor color, int *count)
+{
+    QRect bounds;
+    *count = 0;
+    for (int y = 0; y < canvas.Picture().height(); ++y)
+        for (int x = 0; x < canvas.Picture().width(); ++x)
+            if (canvas.Pixel(x, y) == color) {
+                bounds |= QRect(x, y, 1, 1);
+                ++*count;
+            }
+    return bounds;
+}
+
+} // namespace
+
+class TForm1Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layoutAsDesigned()
+    {
+        TProgram program;
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Solar system"));
+        QCOMPARE(Form1->pos(), QPoint(243, 149));
+        QCOMPARE(Form1->Image1->size(), QSize(862, 589));
+        QCOMPARE(Form1->centralWidget(), Form1->Image1);
+
+        const QList<QAction *> bar = Form1->MainMenu1->actions();
+        QCOMPARE(bar.size(), 2);
+        QCOMPARE(bar[0]->text(), QStringLiteral("&Planets"));
+        QCOMPARE(bar[0]->menu(), Form1->Planety1);
+        QCOMPARE(bar[1], Form1->Settings1);
+        QCOMPARE(bar[1]->text(), QStringLiteral("&Settings"));
+        QVERIFY(!bar[1]->menu()); // a command on the bar itself
+
+        const QList<QAction *> planets = Form1->Planety1->actions();
+        QCOMPARE(planets, (QList<QAction *>{Form1->Start1, Form1->Pause1, Form1->Exit1}));
+        QCOMPARE(Form1->Start1->text(), QStringLiteral("&Start"));
+        QCOMPARE(Form1->Pause1->text(), QStringLiteral("&Pause"));
+        QCOMPARE(Form1->Exit1->text(), QStringLiteral("&Exit"));
+    }
+
+    void formCreateSetsTheMenuAndDrawsTheSun()
+    {
+        TProgram program;
+        QVERIFY(!Form1->Start1->isEnabled());
+        QVERIFY(!Form1->Pause1->isEnabled());
+        QVERIFY(!Form1->Pause1->isChecked());
+        QVERIFY(Form1->Exit1->isEnabled());
+        QVERIFY(Form1->Settings1->isEnabled());
+
+        const TCanvas &canvas = Form1->Image1->Canvas();
+        QCOMPARE(canvas.Picture().size(), QSize(862, 589));
+        int yellow = 0;
+        QCOMPARE(PaintedBounds(canvas, clYellow, &yellow), QRect(411, 274, 40, 40));
+        QCOMPARE(yellow, 1248); // the reference disc, nothing else
+        int white = 0;
+        PaintedBounds(canvas, clWhite, &white);
+        QCOMPARE(white + yellow, 862 * 589);
+        QCOMPARE(canvas.Brush.Color, clWhite);
+        QCOMPARE(canvas.Brush.Style, TBrushStyle::bsSolid);
+    }
+
+    void pictureKeepsItsFirstSizeAndPlace()
+    {
+        TProgram program;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->resize(1000, 700);
+        QTRY_COMPARE(Form1->Image1->width(), 1000);
+
+        const TCanvas &canvas = Form1->Image1->Canvas();
+        QCOMPARE(canvas.Picture().size(), QSize(862, 589));
+        int yellow = 0;
+        QCOMPARE(PaintedBounds(canvas, clYellow, &yellow), QRect(411, 274, 40, 40));
+
+        const QImage shown = Form1->Image1->grab().toImage();
+        const QRgb face = ColorToRgb(clBtnFace, &Form1->Image1->palette());
+        QCOMPARE(shown.pixel(861, 588), ColorToRgb(clWhite));
+        QCOMPARE(shown.pixel(862, 100), face);
+        QCOMPARE(shown.pixel(100, 589), face);
+        QCOMPARE(shown.pixel(999, Form1->Image1->height() - 1), face);
+    }
+};
+
+QTEST_MAIN(TForm1Test)
+#include "tst_form1.moc"

@@ -1,0 +1,212 @@
+// The planet worker: where a planet stands, how its angle advances, how the
+// marks are drawn, and what a failing redraw does.
+
+#include "support/Program.h"
+
+#include <QFile>
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QStringList ReadMask(const QString &name)
+{
+    QFile file(QStringLiteral(SOLAR_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList rows;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            rows << QString::fromLatin1(line.trimmed());
+    return rows;
+}
+
+// True if the picture shows a planet mark of the colour centred at p.
+bool ShowsMark(const TCanvas &canvas, QPoint p, TColor color)
+{
+    const QStringList mask = ReadMask(QStringLiteral("ellipse-6x6.txt"));
+    const QPoint origin = p - QPoint(5, 5); // the mask starts 2 pixels before the box
+    for (int j = 0; j < mask.size(); ++j)
+        for (int i = 0; i < mask[j].size(); ++i)
+            if (mask[j][i] == QLatin1Char('#') && canvas.Pixel(origin.x() + i, origin.y() + j) != color)
+                return false;
+    return !mask.isEmpty();
+}
+
+// The angle after n steps, in the extended precision the worker promises.
+double ExpectedAngle(double speed, int steps)
+{
+    double angle = 0;
+    const long double pi = 3.14159265358979323846264338327950288L;
+    for (int i = 0; i < steps; ++i) {
+        const long double step = pi * static_cast<long double>(speed) / 100.0L;
+        angle = static_cast<double>(step + static_cast<long double>(angle));
+    }
+    return angle;
+}
+
+void SetPlanets(std::array<TPlanetThread *, 4> planets)
+{
+    for (int k = 1; k <= 4; ++k)
+        Form1->FPlanets[k].reset(planets.at(k - 1));
+}
+
+} // namespace
+
+class TPlanetThreadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void position_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QPoint>("expected");
+        const double pi = std::numbers::pi;
+        QTest::newRow("angle 0: right of the centre") << 0.0 << 58.0 << QPoint(489, 294);
+        QTest::newRow("quarter turn: below (clockwise on screen)") << pi / 2 << 100.0 << QPoint(431, 394);
+        QTest::newRow("half turn: left") << pi << 232.0 << QPoint(199, 294);
+        QTest::newRow("three quarters: above") << 3 * pi / 2 << 116.0 << QPoint(431, 178);
+        QTest::newRow("many turns are not reduced") << 20 * pi + pi / 2 << 10.0 << QPoint(431, 304);
+        QTest::newRow("tie 2.5 goes to even 2") << 0.0 << 2.5 << QPoint(433, 294);
+        QTest::newRow("tie 3.5 goes to even 4") << 0.0 << 3.5 << QPoint(435, 294);
+        QTest::newRow("radius 0 sits on the centre") << 1.0 << 0.0 << QPoint(431, 294);
+        // Products that a double would round to another pixel: 33.4999... and 2.5000...3.
+        QTest::newRow("x in extended precision") << 0.95502762509625339 << 58.0 << QPoint(464, 341);
+        QTest::newRow("y in extended precision") << 0.043116806481982538 << 58.0 << QPoint(489, 297);
+    }
+
+    void position()
+    {
+        QFETCH(double, angle);
+        QFETCH(double, radius);
+        QTEST(TPlanetThread::Position(angle, radius, QPoint(431, 294)), "expected");
+    }
+
+    void angleAdvancesByTheStepOfItsSpeed_data()
+    {
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("firstStep");
+        QTest::newRow("1/10") << 0.1 << 0.0031415926535897933;
+        QTest::newRow("2/10") << 0.2 << 0.0062831853071795866;
+        QTest::newRow("3/10") << 0.3 << 0.0094247779607693795;
+        QTest::newRow("4/10") << 0.4 << 0.012566370614359173;
+    }
+
+    void angleAdvancesByTheStepOfItsSpeed()
+    {
+        QFETCH(double, speed);
+        QFETCH(double, firstStep);
+        QCOMPARE(TPlanetThread::NextAngle(0, speed), firstStep);
+        double angle = 0;
+        for (int i = 0; i < 2000; ++i)
+            angle = TPlanetThread::NextAngle(angle, speed);
+        QCOMPARE(angle, ExpectedAngle(speed, 2000));
+        QVERIFY(std::abs(angle - 2000 * std::numbers::pi * speed / 100) < 1e-9);
+    }
+
+    // The running worker steps by that rule, and every redraw places it by the position rule.
+    void workerStepsAndRedrawsByTheRules()
+    {
+        TProgram program;
+        auto *planet = new TRecordingPlanet(clRed, 116, 0.3);
+        SetPlanets({planet, new TPlanetThread(clGreen, 58, 0.1), new TPlanetThread(clBlue, 174, 0.1),
+                    new TPlanetThread(clBlack, 232, 0.1)});
+        QCOMPARE(QPoint(planet->FX, planet->FY), QPoint(431 + 116, 294));
+        planet->Resume();
+        QTRY_VERIFY(planet->Steps.size() >= 30);
+        planet->Suspend();
+        for (std::size_t i = 0; i < planet->Steps.size(); ++i) {
+            const auto &step = planet->Steps[i];
+            QCOMPARE(step.Angle, ExpectedAngle(0.3, int(i) + 1));
+            QCOMPARE(step.Position, TPlanetThread::Position(step.Angle, 116, QPoint(431, 294)));
+        }
+        QVERIFY(planet->Steps.back().Position.y() > 294); // clockwise: downwards first
+    }
+
+    void positionsFollowTheControlsCurrentCentre()
+    {
+        TProgram program;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        auto *planet = new TRecordingPlanet(clRed, 58, 0.4);
+        SetPlanets({planet, new TPlanetThread(clGreen, 116, 0.1), new TPlanetThread(clBlue, 174, 0.1),
+                    new TPlanetThread(clBlack, 232, 0.1)});
+        planet->Resume();
+        QTRY_VERIFY(!planet->Steps.empty());
+        Form1->resize(600, 400 + Form1->MainMenu1->height());
+        QTRY_COMPARE(Form1->Image1->size(), QSize(600, 400));
+        const std::size_t before = planet->Steps.size() + 1;
+        QTRY_VERIFY(planet->Steps.size() > before);
+        const auto &step = planet->Steps.back();
+        QCOMPARE(step.Centre, QPoint(300, 200));
+        QCOMPARE(step.Position, TPlanetThread::Position(step.Angle, 58, QPoint(300, 200)));
+        // A planet created now stands around the new centre as well.
+        QCOMPARE(TPlanetThread(clRed, 50, 0.1).FX, 350);
+    }
+
+    void drawingPassPaintsAndErasesTheMarks()
+    {
+        TProgram program;
+        SetPlanets({new TPlanetThread(clRed, 100, 0.1), new TPlanetThread(clGreen, 200, 0.1),
+                    new TPlanetThread(clBlue, 300, 0.1), new TPlanetThread(clBlack, 400, 0.1)});
+        Form1->DrawPlanets();
+        const TCanvas &canvas = Form1->Image1->Canvas();
+        QVERIFY(ShowsMark(canvas, {531, 294}, clRed));
+        QVERIFY(ShowsMark(canvas, {631, 294}, clGreen));
+        QVERIFY(ShowsMark(canvas, {731, 294}, clBlue));
+        QVERIFY(ShowsMark(canvas, {831, 294}, clBlack));
+        QCOMPARE(canvas.Pixel(534, 294), clWhite); // right edge of the box left out
+
+        Form1->ErasePlanets();
+        for (int x : {531, 631, 731, 831})
+            QVERIFY(ShowsMark(canvas, {x, 294}, clWhite));
+        QCOMPARE(canvas.Pixel(431, 294), clYellow); // nothing else is touched
+    }
+
+    void overlappingMarksShowTheHigherIndexOnTop()
+    {
+        TProgram program;
+        SetPlanets({new TPlanetThread(clRed, 0, 0.1), new TPlanetThread(clGreen, 3, 0.1),
+                    new TPlanetThread(clBlue, 6, 0.1), new TPlanetThread(clBlack, 9, 0.1)});
+        Form1->DrawPlanets();
+        const TCanvas &canvas = Form1->Image1->Canvas();
+        // Marks span x - 3 to x + 2: planet 1 at 431, 2 at 434, 3 at 437, 4 at 440.
+        QCOMPARE(canvas.Pixel(429, 294), clRed);
+        QCOMPARE(canvas.Pixel(432, 294), clGreen); // 1 and 2 overlap: 2 on top
+        QCOMPARE(canvas.Pixel(435, 294), clBlue);  // 2 and 3 overlap: 3 on top
+        QVERIFY(ShowsMark(canvas, {440, 294}, clBlack));
+
+        // Erasing wipes the overlaps and leaves a hole in the sun.
+        Form1->ErasePlanets();
+        for (int x = 428; x <= 442; ++x)
+            QCOMPARE(canvas.Pixel(x, 294), clWhite);
+    }
+
+    void failingRedrawStopsOnlyThatPlanet()
+    {
+        TProgram program;
+        auto *failing = new TRecordingPlanet(clRed, 58, 0.4);
+        failing->FailingStep = 6;
+        auto *healthy = new TRecordingPlanet(clGreen, 116, 0.4);
+        SetPlanets({failing, healthy, new TPlanetThread(clBlue, 174, 0.1), new TPlanetThread(clBlack, 232, 0.1)});
+        failing->Resume();
+        healthy->Resume();
+        QTRY_VERIFY(failing->Finished());
+        QVERIFY(failing->FatalException());
+        QCOMPARE(failing->Steps.size(), std::size_t(5));
+        const QPoint stoppedAt(failing->FX, failing->FY);
+        QCOMPARE(stoppedAt, failing->Steps.back().Position);
+
+        const std::size_t reached = healthy->Steps.size();
+        QTRY_VERIFY(healthy->Steps.size() > reached + 10);
+        QCOMPARE(QPoint(failing->FX, failing->FY), stoppedAt);
+        QVERIFY(ShowsMark(Form1->Image1->Canvas(), stoppedAt, clRed)); // redrawn by the others
+        QVERIFY(!healthy->Finished());
+    }
+};
+
+QTEST_MAIN(TPlanetThreadTest)
+#include "tst_planetthread.moc"
