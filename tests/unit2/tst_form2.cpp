@@ -1,0 +1,270 @@
+// The speed settings dialog: layout, closing with Ok or Cancel, keys that
+// press nothing, what is kept between showings, and modality.
+
+#include "support/Program.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+constexpr int LeftOpen = -1;
+
+// Shows the dialog modally and, once it is up and active, runs the actions;
+// returns the result, or LeftOpen where the actions did not close it.
+int ShowModalAnd(std::function<void()> actions)
+{
+    QTimer::singleShot(0, Form2, [actions = std::move(actions)] {
+        if (QTest::qWaitForWindowActive(Form2))
+            actions();
+        if (Form2->isVisible())
+            Form2->done(LeftOpen);
+    });
+    return Form2->ShowModal();
+}
+
+void Choose(std::initializer_list<int> lists)
+{
+    for (int k : lists)
+        Form2->ComboBox(k)->setCurrentIndex(k - 1);
+}
+
+// Sends the key where the focus is, as a person typing would.
+void PressKey(QWidget *focused, Qt::Key key)
+{
+    QTest::keyClick(focused, key);
+}
+
+} // namespace
+
+class TForm2Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layoutAsDesigned()
+    {
+        TProgram program;
+        QCOMPARE(Form2->windowTitle(), QStringLiteral("Form2"));
+        QCOMPARE(Form2->pos(), QPoint(840, 319));
+        QVERIFY(!Form2->isVisible());
+        for (int k = 1; k <= 4; ++k) {
+            TComboBox *list = Form2->ComboBox(k);
+            QCOMPARE(list->geometry(), QRect(4, std::array{6, 30, 53, 76}.at(k - 1), 145, 21));
+            QVERIFY(list->isEditable());
+            QCOMPARE(list->currentIndex(), -1);
+            QCOMPARE(list->currentText(), QStringLiteral("Rychlost planety %1").arg(k));
+            QCOMPARE(list->count(), 4);
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(list->itemText(i), QStringLiteral("%1/10").arg(i + 1));
+        }
+        QCOMPARE(Form2->Button1->geometry(), QRect(173, 7, 75, 25));
+        QCOMPARE(Form2->Button1->text(), QStringLiteral("Ok"));
+        QCOMPARE(Form2->Button2->geometry(), QRect(174, 37, 75, 25));
+        QCOMPARE(Form2->Button2->text(), QStringLiteral("Cancel"));
+        for (QPushButton *button : {Form2->Button1, Form2->Button2})
+            QVERIFY(!button->isDefault() && !button->autoDefault());
+
+        // Tab order: the four lists, then Ok, then Cancel.
+        QWidget *w = Form2->ComboBox1;
+        for (QWidget *next : std::initializer_list<QWidget *>{Form2->ComboBox2, Form2->ComboBox3, Form2->ComboBox4,
+                                                              Form2->Button1, Form2->Button2}) {
+            do
+                w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus || w->focusProxy() || !w->isEnabled() ||
+                   qobject_cast<QLineEdit *>(w));
+            QCOMPARE(w, next);
+        }
+    }
+
+    void okClosesOnlyWhenEveryListHasAChoice_data()
+    {
+        QTest::addColumn<QList<int>>("chosen");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("no list touched") << QList<int>{} << false;
+        QTest::newRow("first three of four") << QList<int>{1, 2, 3} << false;
+        QTest::newRow("last three of four") << QList<int>{2, 3, 4} << false;
+        QTest::newRow("only the first") << QList<int>{1} << false;
+        QTest::newRow("all four") << QList<int>{1, 2, 3, 4} << true;
+    }
+
+    void okClosesOnlyWhenEveryListHasAChoice()
+    {
+        QFETCH(QList<int>, chosen);
+        QFETCH(bool, closes);
+        TProgram program;
+        bool openAfterOk = false;
+        const int result = ShowModalAnd([&] {
+            for (int k : chosen)
+                Form2->ComboBox(k)->setCurrentIndex(0);
+            Form2->Button1->click();
+            openAfterOk = Form2->isVisible();
+            if (openAfterOk) {
+                QCOMPARE(Form2->ModalResult(), int(TForm2::mrNone));
+                Form2->Button2->click();
+            }
+        });
+        QCOMPARE(openAfterOk, !closes);
+        QCOMPARE(result, closes ? int(TForm2::mrOk) : int(TForm2::mrCancel));
+        QVERIFY(!Form2->isVisible());
+    }
+
+    void cancelPathsReturnCancel_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::newRow("Cancel button") << 0;
+        QTest::newRow("close box or system menu") << 1;
+        QTest::newRow("Enter on the focused Cancel") << 2;
+    }
+
+    void cancelPathsReturnCancel()
+    {
+        QFETCH(int, path);
+        TProgram program;
+        const int result = ShowModalAnd([path] {
+            Choose({1, 2, 3, 4});
+            if (path == 0)
+                Form2->Button2->click();
+            else if (path == 1)
+                Form2->close();
+            else {
+                Form2->Button2->setFocus();
+                PressKey(Form2->Button2, Qt::Key_Return);
+            }
+        });
+        QCOMPARE(result, int(TForm2::mrCancel));
+    }
+
+    void keysThatPressNothing()
+    {
+        TProgram program;
+        bool openAfterKeys = false;
+        bool enterOnOkCloses = false;
+        const int result = ShowModalAnd([&] {
+            Choose({1, 2, 3, 4});
+            Form2->ComboBox2->setFocus();
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+                PressKey(Form2->ComboBox2->lineEdit(), key);
+            openAfterKeys = Form2->isVisible();
+            Form2->Button1->setFocus();
+            PressKey(Form2->Button1, Qt::Key_Return);
+            enterOnOkCloses = !Form2->isVisible();
+        });
+        QVERIFY(openAfterKeys);
+        QVERIFY(enterOnOkCloses);
+        QCOMPARE(result, int(TForm2::mrOk));
+    }
+
+    void choicesTextsAndFocusAreKeptBetweenShowings()
+    {
+        TProgram program;
+        bool firstFocus = false;
+        ShowModalAnd([&] {
+            firstFocus = Form2->ComboBox1->hasFocus();
+            Form2->ComboBox1->setCurrentIndex(2);
+            Form2->ComboBox3->setCurrentIndex(0);
+            Form2->ComboBox4->setEditText(QStringLiteral("typed"));
+            Form2->ComboBox3->setFocus();
+            Form2->Button2->click();
+        });
+        QVERIFY(firstFocus);
+
+        bool focusReturned = false;
+        const int result = ShowModalAnd([&] {
+            focusReturned = Form2->ComboBox3->hasFocus();
+            Form2->close();
+        });
+        QVERIFY(focusReturned);
+        QCOMPARE(result, int(TForm2::mrCancel));
+        QCOMPARE(Form2->ComboBox1->currentIndex(), 2);
+        QCOMPARE(Form2->ComboBox1->currentText(), QStringLiteral("3/10"));
+        QCOMPARE(Form2->ComboBox2->currentIndex(), -1);
+        QCOMPARE(Form2->ComboBox2->currentText(), QStringLiteral("Rychlost planety 2"));
+        QCOMPARE(Form2->ComboBox3->currentIndex(), 0);
+        QCOMPARE(Form2->ComboBox4->currentIndex(), -1);
+        QCOMPARE(Form2->ComboBox4->currentText(), QStringLiteral("typed"));
+    }
+
+    void typingInTheDialogChoosesAndBackspaceUnchooses()
+    {
+        TProgram program;
+        bool openAfterOk = false;
+        const int result = ShowModalAnd([&] {
+            for (int k = 1; k <= 4; ++k) {
+                Form2->ComboBox(k)->setFocus(Qt::TabFocusReason);
+                Form2->ComboBox(k)->lineEdit()->selectAll();
+                QTest::keyClick(Form2->ComboBox(k)->lineEdit(), char('0' + k));
+            }
+            Form2->ComboBox2->setFocus(Qt::TabFocusReason);
+            Form2->ComboBox2->lineEdit()->selectAll();
+            QTest::keyClick(Form2->ComboBox2->lineEdit(), Qt::Key_Backspace);
+            Form2->Button1->click();
+            openAfterOk = Form2->isVisible();
+            QTest::keyClick(Form2->ComboBox2->lineEdit(), '2');
+            Form2->Button1->click();
+        });
+        QVERIFY(openAfterOk);
+        QCOMPARE(result, int(TForm2::mrOk));
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(Form2->ComboBox(k)->currentIndex(), k - 1);
+    }
+
+    void mainWindowTakesNoInputWhileOpenButPlanetsMove()
+    {
+        TProgram program;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        ChooseSettings(TSpeedChoice{3, 3, 3, 3});
+        Form1->Start1->trigger();
+        QSignalSpy settingsChosen(Form1->Settings1, &QAction::triggered);
+
+        bool modal = false;
+        bool moved = false;
+        ShowModalAnd([&] {
+            modal = QApplication::activeModalWidget() == Form2;
+            const QRect settingsItem = Form1->MainMenu1->actionGeometry(Form1->Settings1);
+            // Both as the window system delivers them, where modality applies.
+            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                              Form1->MainMenu1->mapTo(Form1, settingsItem.center()));
+            QTest::keyClick(Form1->windowHandle(), Qt::Key_S, Qt::AltModifier);
+            const QPoint from(Form1->FPlanets[4]->FX, Form1->FPlanets[4]->FY);
+            moved = QTest::qWaitFor([&] { return QPoint(Form1->FPlanets[4]->FX, Form1->FPlanets[4]->FY) != from; },
+                                    10000);
+            Form2->Button2->click();
+        });
+        QVERIFY(modal);
+        QVERIFY(moved);
+        QCOMPARE(settingsChosen.count(), 0);
+    }
+
+    void movedOntoTheMainWindowsMonitor_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("itsMonitor");
+        QTest::addColumn<QRect>("mainMonitor");
+        QTest::addColumn<QPoint>("expected");
+        const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024), small(0, 0, 800, 600);
+        QTest::newRow("same offset on the other monitor") << QRect(2000, 300, 262, 127) << right << left
+                                                          << QPoint(80, 300);
+        QTest::newRow("kept inside the right edge") << QRect(1800, 100, 262, 127) << left << small
+                                                    << QPoint(800 - 262, 100);
+        QTest::newRow("kept inside the bottom edge") << QRect(2000, 1000, 262, 127) << right << left
+                                                     << QPoint(80, 1080 - 127);
+        QTest::newRow("to a monitor on the right") << QRect(840, 319, 262, 127) << left << right
+                                                   << QPoint(2760, 319);
+    }
+
+    void movedOntoTheMainWindowsMonitor()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, itsMonitor);
+        QFETCH(QRect, mainMonitor);
+        QTEST(TForm2::KeepOnMainMonitor(frame, itsMonitor, mainMonitor), "expected");
+    }
+};
+
+QTEST_MAIN(TForm2Test)
+#include "tst_form2.moc"
