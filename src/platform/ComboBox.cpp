@@ -9,29 +9,24 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setCurrentIndex(-1);
-    lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::ChoiceFollowsText);
 }
 
-bool TComboBox::eventFilter(QObject *watched, QEvent *event)
+void TComboBox::keyPressEvent(QKeyEvent *event)
 {
-    if (watched != lineEdit() || event->type() != QEvent::KeyPress)
-        return QComboBox::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
-        if (!lineEdit()->hasSelectedText())
-            lineEdit()->backspace();
-        else
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+        if (lineEdit()->hasSelectedText())
             lineEdit()->del();
+        else
+            lineEdit()->backspace();
         ClearChoice();
-        return true;
+        return;
     }
-    const QString text = key->text();
+    const QString text = event->text();
     const bool plainCharacter = text.size() == 1 && text.at(0).isPrint() &&
-                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plainCharacter)
-        return TypeCharacter(text);
-    return QComboBox::eventFilter(watched, event);
+                                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!plainCharacter || !TypeCharacter(text))
+        QComboBox::keyPressEvent(event);
 }
 
 // Completes to an item and consumes the key, or leaves it to the field.

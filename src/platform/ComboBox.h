@@ -17,7 +17,8 @@ public:
     void ClearChoice();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The list, not its field, has the focus and passes keys on to the field.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool TypeCharacter(const QString &character);

@@ -82,7 +82,7 @@ private slots:
         else
             list.lineEdit()->end(false);
 
-        Type(list.lineEdit(), keys);
+        Type(&list, keys);
 
         QTEST(list.lineEdit()->text(), "text");
         QTEST(list.lineEdit()->selectedText(), "selectedText");

@@ -147,7 +147,7 @@ private slots:
             Choose({1, 2, 3, 4});
             Form2->ComboBox2->setFocus();
             for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
-                PressKey(Form2->ComboBox2->lineEdit(), key);
+                PressKey(Form2->ComboBox2, key);
             openAfterKeys = Form2->isVisible();
             Form2->Button1->setFocus();
             PressKey(Form2->Button1, Qt::Key_Return);
@@ -196,14 +196,14 @@ private slots:
             for (int k = 1; k <= 4; ++k) {
                 Form2->ComboBox(k)->setFocus(Qt::TabFocusReason);
                 Form2->ComboBox(k)->lineEdit()->selectAll();
-                QTest::keyClick(Form2->ComboBox(k)->lineEdit(), char('0' + k));
+                QTest::keyClick(Form2->ComboBox(k), char('0' + k));
             }
             Form2->ComboBox2->setFocus(Qt::TabFocusReason);
             Form2->ComboBox2->lineEdit()->selectAll();
-            QTest::keyClick(Form2->ComboBox2->lineEdit(), Qt::Key_Backspace);
+            QTest::keyClick(Form2->ComboBox2, Qt::Key_Backspace);
             Form2->Button1->click();
             openAfterOk = Form2->isVisible();
-            QTest::keyClick(Form2->ComboBox2->lineEdit(), '2');
+            QTest::keyClick(Form2->ComboBox2, '2');
             Form2->Button1->click();
         });
         QVERIFY(openAfterOk);
