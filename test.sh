@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite through ctest.
+# Installs what is missing, builds, and runs the whole test suite through ctest:
+# once as built for use, once under AddressSanitizer with UndefinedBehaviorSanitizer,
+# and once under ThreadSanitizer (all but the end-to-end tests, which add no threads).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-build_into build
-ctest --test-dir build --output-on-failure --timeout 300
+
+run_suite() {
+    local dir=$1 exclude=$2
+    shift 2
+    echo "== $dir"
+    build_into "$dir" "$@"
+    ctest --test-dir "$dir" --output-on-failure --parallel 2 ${exclude:+--exclude-regex "$exclude"}
+}
+
+run_suite build ""
+run_suite build-asan "" -DSOLAR_SANITIZE=address,undefined
+run_suite build-tsan "e2e" -DSOLAR_SANITIZE=thread
