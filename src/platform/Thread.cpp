@@ -30,6 +30,7 @@ struct TThreadGate
     TRequest Request = TRequest::None;
     const std::function<void()> *Method = nullptr;
     std::exception_ptr RequestError;
+    TThread::TRequestStats Stats;
 
     bool Paused() const { return PauseCount > 0 && !Terminated.load(std::memory_order_relaxed); }
 };
@@ -52,10 +53,8 @@ public:
     void Post(TGatePtr gate) // with SyncLock held
     {
         FQueue.push_back(std::move(gate));
-        if (FQueue.size() == 1) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto written = write(FWakeUp, &one, sizeof one);
-        }
+        if (FQueue.size() == 1)
+            WakeUp();
     }
 
     void Withdraw(const TThreadGate *gate) // with SyncLock held
@@ -69,17 +68,37 @@ private:
           FNotifier(FWakeUp, QSocketNotifier::Read, this)
     {
         Q_ASSERT(QThread::currentThread() == parent->thread());
-        connect(&FNotifier, &QSocketNotifier::activated, this, &TMainThreadQueue::ServeAll);
+        connect(&FNotifier, &QSocketNotifier::activated, this, &TMainThreadQueue::ServeWaiting);
     }
 
     ~TMainThreadQueue() override { close(FWakeUp); }
 
-    void ServeAll()
+    // Serves the requests made so far. Those made meanwhile wait for the next
+    // pass, after the loop's other events, so a flood never starves input,
+    // timers or painting.
+    void ServeWaiting()
     {
         std::uint64_t count;
         [[maybe_unused]] const auto read = ::read(FWakeUp, &count, sizeof count);
-        while (TGatePtr gate = Next())
-            Serve(*gate);
+        std::size_t waiting = Waiting();
+        while (waiting-- > 0)
+            if (TGatePtr gate = Next())
+                Serve(*gate);
+        std::lock_guard lock(SyncLock);
+        if (!FQueue.empty())
+            WakeUp();
+    }
+
+    std::size_t Waiting()
+    {
+        std::lock_guard lock(SyncLock);
+        return FQueue.size();
+    }
+
+    void WakeUp()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(FWakeUp, &one, sizeof one);
     }
 
     TGatePtr Next()
@@ -175,6 +194,12 @@ void TThread::Terminate()
     FGate->Changed.notify_all();
 }
 
+TThread::TRequestStats TThread::RequestStats() const
+{
+    std::lock_guard lock(SyncLock);
+    return FGate->Stats;
+}
+
 bool TThread::Terminated() const
 {
     return FGate->Terminated.load(std::memory_order_acquire);
@@ -204,12 +229,17 @@ void TThread::Synchronize(const std::function<void()> &method)
         return;
     FGate->Request = TRequest::Pending;
     FGate->Method = &method;
+    const auto asked = std::chrono::steady_clock::now();
     TMainThreadQueue::Instance().Post(FGate);
     FGate->Changed.wait(lock, [this] {
         return FGate->Request == TRequest::Done || (FGate->Request == TRequest::Pending && Terminated());
     });
-    if (FGate->Request == TRequest::Pending)
+    if (FGate->Request == TRequest::Pending) {
         TMainThreadQueue::Instance().Withdraw(FGate.get());
+    } else {
+        ++FGate->Stats.Served;
+        FGate->Stats.Waited += std::chrono::steady_clock::now() - asked;
+    }
     FGate->Request = TRequest::None;
     FGate->Method = nullptr;
     if (auto error = std::exchange(FGate->RequestError, nullptr))

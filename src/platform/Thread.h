@@ -11,6 +11,8 @@
 // Workers are created, resumed, suspended and joined on the GUI thread.
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -36,6 +38,15 @@ public:
     void WaitFor(); // joins; call Terminate first unless Execute ends by itself
     bool Finished() const;
     std::exception_ptr FatalException() const; // what ended Execute, once finished
+
+    // How many requests the GUI thread has served and how long they took in
+    // all, from asking to return: what the benchmark weighs steps against.
+    struct TRequestStats
+    {
+        std::uint64_t Served = 0;
+        std::chrono::nanoseconds Waited{0};
+    };
+    TRequestStats RequestStats() const;
 
 protected:
     virtual void Execute() = 0;

@@ -141,8 +141,13 @@ private slots:
         QTRY_VERIFY(order.size() > 400);
         QVERIFY(!overlapped);
         QVERIFY(!elsewhere);
-        for (auto &probe : probes)
+        for (auto &probe : probes) {
             QVERIFY(probe->Served > 10); // every worker is served, none starves
+            probe->Suspend();
+        }
+        QTest::qWait(100);
+        for (auto &probe : probes)
+            QCOMPARE(probe->RequestStats().Served, std::uint64_t(probe->Served));
     }
 
     // Requests are served by whatever event loop the GUI thread runs.
@@ -158,6 +163,21 @@ private slots:
         QTimer::singleShot(30000, &dialog, [&] { dialog.done(QDialog::Rejected); });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(servedInDialog, 50);
+    }
+
+    void aFloodOfRequestsLeavesTheEventLoopFree()
+    {
+        std::vector<std::unique_ptr<TProbe>> probes;
+        for (int i = 0; i < 40; ++i) {
+            probes.push_back(std::make_unique<TProbe>(std::function<void()>{}, 0));
+            probes.back()->Resume();
+        }
+        QTRY_VERIFY(probes.back()->Served > 10);
+        bool timerRan = false;
+        QTimer::singleShot(1, [&] { timerRan = true; });
+        QTRY_VERIFY(timerRan);
+        for (auto &probe : probes)
+            QVERIFY(probe->Served > 10);
     }
 
     void failureEndsOnlyThatWorker()
