@@ -169,7 +169,15 @@ private slots:
     {
         std::vector<std::unique_ptr<TProbe>> probes;
         for (int i = 0; i < 40; ++i) {
-            probes.push_back(std::make_unique<TProbe>(std::function<void()>{}, 0));
+            // Each request keeps the GUI thread busy while the others queue up.
+            probes.push_back(std::make_unique<TProbe>(
+                [] {
+                    QElapsedTimer busy;
+                    busy.start();
+                    while (busy.nsecsElapsed() < 200'000) {
+                    }
+                },
+                0));
             probes.back()->Resume();
         }
         QTRY_VERIFY(probes.back()->Served > 10);
