@@ -78,9 +78,10 @@ private:
 } // namespace
 
 TCanvas::TCanvas(QSize size, TChangeHandler onChange)
-    : FPicture(size, QImage::Format_RGB32), FOnChange(std::move(onChange))
+    : FPicture(size, QImage::Format_Indexed8), FOnChange(std::move(onChange))
 {
-    FPicture.fill(ColorToRgb(clWhite));
+    FPicture.setColorTable({ColorToRgb(clWhite)});
+    FPicture.fill(0);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -124,8 +125,33 @@ void TCanvas::PaintSpan(int y, int fromX, int toX, TColor color)
     toX = std::min(toX, FPicture.width() - 1);
     if (fromX > toX)
         return;
-    auto *line = reinterpret_cast<QRgb *>(FPicture.scanLine(y));
-    std::fill(line + fromX, line + toX + 1, ColorToRgb(color));
+    const QRgb rgb = ColorToRgb(color);
+    const int index = ColorIndex(rgb);
+    if (index >= 0) {
+        std::fill_n(FPicture.scanLine(y) + fromX, toX - fromX + 1, static_cast<uchar>(index));
+    } else {
+        auto *line = reinterpret_cast<QRgb *>(FPicture.scanLine(y));
+        std::fill(line + fromX, line + toX + 1, rgb);
+    }
+}
+
+// A scene of a few colours is kept at one byte a pixel; the 257th colour
+// turns the picture into full colour for good.
+int TCanvas::ColorIndex(QRgb rgb)
+{
+    if (FPicture.format() != QImage::Format_Indexed8)
+        return -1;
+    const int count = FPicture.colorCount();
+    for (int i = 0; i < count; ++i)
+        if (FPicture.color(i) == rgb)
+            return i;
+    if (count < 256) {
+        FPicture.setColorCount(count + 1);
+        FPicture.setColor(count, rgb);
+        return count;
+    }
+    FPicture.convertTo(QImage::Format_RGB32);
+    return -1;
 }
 
 TColor TCanvas::Pixel(int x, int y) const

@@ -40,6 +40,7 @@ public:
 
 private:
     void PaintSpan(int y, int fromX, int toX, TColor color);
+    int ColorIndex(QRgb rgb);
 
     QImage FPicture;
     TChangeHandler FOnChange;

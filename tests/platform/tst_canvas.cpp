@@ -162,6 +162,17 @@ private slots:
         QCOMPARE(canvas.Picture().size(), QSize(20, 20));
     }
 
+    void anyNumberOfColoursIsKept()
+    {
+        TCanvas canvas(QSize(40, 40));
+        for (int i = 0; i < 300; ++i) {
+            canvas.Pen.Color = canvas.Brush.Color = TColor((0x010203 * i) & 0xFFFFFF);
+            canvas.Ellipse(i % 30, i % 31, i % 30 + 6, i % 31 + 6);
+            QCOMPARE(canvas.Pixel(i % 30 + 2, i % 31 + 2), TColor((0x010203 * i) & 0xFFFFFF));
+        }
+        QCOMPARE(canvas.Pixel(39, 0), clWhite);
+    }
+
     void reportsWhatChanged()
     {
         QList<QRect> changes;

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmark under Xvfb; prints a table and one JSON line.
+#   ./bench.sh           three runs of each measurement, medians (about a minute)
+#   ./bench.sh --quick   a few seconds, once: a smoke check
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build_into build
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+XDG_RUNTIME_DIR=$runtime xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/solar-bench "$@"
