@@ -1,8 +1,8 @@
 # Set-up shared by run.sh, test.sh and bench.sh: packages and the build.
 # Sourced, not run.
 
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools)
-TEST_PACKAGES=(xvfb xauth xdotool imagemagick)
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools librsvg2-bin)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream lintian dpkg-dev file)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
+    QGuiApplication::setDesktopFileName(QStringLiteral(SOLAR_APP_ID));
 
     auto form1 = std::make_unique<TForm1>();
     Form1 = form1.get();

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int Patience = 20000; // ms for anything to happen
+constexpr int Patience = 20000;      // ms for anything to happen
+constexpr int StartPatience = 90000; // a cold start may first build font caches
 
 QByteArray Run(const QString &program, const QStringList &arguments)
 {
@@ -42,10 +43,10 @@ QString SearchWindow(const QString &title)
     return QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", pattern})).section('\n', 0, 0);
 }
 
-QString FindWindow(const QString &title)
+QString FindWindow(const QString &title, int patience = Patience)
 {
     QString id;
-    return QTest::qWaitFor([&] { return !(id = SearchWindow(title)).isEmpty(); }, Patience) ? id : QString();
+    return QTest::qWaitFor([&] { return !(id = SearchWindow(title)).isEmpty(); }, patience) ? id : QString();
 }
 
 void Focus(const QString &window)
@@ -79,7 +80,7 @@ public:
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         FProcess.setProcessEnvironment(environment);
         FProcess.start(QStringLiteral(SOLAR_PROGRAM), {});
-        FWindow = FindWindow(QStringLiteral("Solar system"));
+        FWindow = FindWindow(QStringLiteral("Solar system"), StartPatience);
         if (!FWindow.isEmpty())
             Focus(FWindow);
     }
@@ -135,7 +136,8 @@ private slots:
     void startsWithTheSunAndEndsFromTheMenu()
     {
         TRunningProgram program;
-        QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\"");
+        QVERIFY2(!program.Window().isEmpty(),
+                 "no window titled \"Solar system\": " + program.Process().readAllStandardError());
         const QImage shot = Screenshot();
         const auto area = program.ImageArea(shot);
         QVERIFY2(area, "no 40 x 40 sun on the screen");

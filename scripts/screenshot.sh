@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png: the program under Xvfb after Settings (1/10 to 4/10), Ok
+# and Start, driven from the keyboard as in the end-to-end tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build_into build >/dev/null
+
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+XDG_RUNTIME_DIR=$runtime xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    build/src/solar-system & program=$!
+    find_window() {
+        local id
+        for _ in $(seq 300); do
+            id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+            [ -n "$id" ] && { echo "$id"; return; }
+            sleep 0.2
+        done
+        return 1
+    }
+    set -e
+    window=$(find_window "Solar system")
+    xdotool windowfocus --sync "$window" key alt+s
+    dialog=$(find_window Form2)
+    xdotool windowfocus --sync "$dialog" key --delay 80 Down Tab 2 Tab 3 Tab 4 Tab space
+    sleep 0.5
+    xdotool windowfocus --sync "$window" key --delay 80 alt+p s
+    sleep 4
+    import -window "$window" docs/screenshot.png
+    xdotool key --delay 80 alt+p e
+    wait $program'
+echo "docs/screenshot.png written"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The desktop integration checked with the ecosystem's own validators, then the
+# Debian package unpacked into a scratch root and its program run from there.
+# Usage: check-package.sh SOURCE_DIR BUILD_DIR APP_ID
+set -euo pipefail
+source_dir=$1 build_dir=$2 app_id=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+desktop-file-validate "$source_dir/data/$app_id.desktop"
+appstreamcli validate --no-net "$build_dir/data/$app_id.metainfo.xml"
+
+(cd "$build_dir" && cpack -G DEB -B "$scratch/out" >/dev/null)
+deb=$(ls "$scratch"/out/*.deb)
+echo "package: $(basename "$deb")"
+dpkg-deb --field "$deb" Depends Recommends
+lintian --fail-on error --suppress-tags unstripped-binary-or-object "$deb"
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/solar-system \
+    "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg" "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
+    usr/share/man/man1/solar-system.1.gz usr/share/doc/solar-system/copyright; do
+    [ -f "$root/$file" ] || { echo "missing from the package: $file"; exit 1; }
+done
+
+# The installed program under its own X server: its window class is the one the
+# desktop entry names, and "Exit" from its menu ends it with 0.
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1/usr/bin/solar-system" & program=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name "^Solar system\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || { echo "no window"; kill $program; exit 1; }
+    xprop -id "$window" WM_CLASS | grep -q "\"$2\"" || { echo "window class is not $2"; xprop -id "$window" WM_CLASS; kill $program; exit 1; }
+    xdotool windowfocus --sync "$window" key --delay 80 alt+p e
+    wait $program' check "$root" "$wm_class"
+echo "installed program started and ended with 0"
