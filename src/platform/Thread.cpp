@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -137,6 +138,7 @@ TThread::TThread() : FGate(std::make_shared<TThreadGate>())
 {
     TMainThreadQueue::Instance();
     FThread = std::thread([this] { Run(); });
+    pthread_setname_np(FThread.native_handle(), WorkerThreadName);
 }
 
 TThread::~TThread()

@@ -23,6 +23,9 @@ struct TThreadGate;
 class TThread
 {
 public:
+    // What the system calls every worker thread (ps, top, /proc).
+    static constexpr const char *WorkerThreadName = "solar-worker";
+
     TThread();
     virtual ~TThread();
 

@@ -155,7 +155,8 @@ private slots:
     void settingsStartPauseAndExit()
     {
         TRunningProgram program;
-        QVERIFY(!program.Window().isEmpty());
+        QVERIFY2(!program.Window().isEmpty(),
+                 "no window titled \"Solar system\": " + program.Process().readAllStandardError());
         const auto area = program.ImageArea(Screenshot());
         QVERIFY(area);
 

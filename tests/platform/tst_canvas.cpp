@@ -2,24 +2,11 @@
 // and its pen, brush and change reporting.
 
 #include "platform/Canvas.h"
+#include "support/Masks.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
-
-// A mask file: '#' painted, '.' untouched; row 1 is y = top - 2, column 1 is x = left - 2.
-QStringList ReadMask(const QString &name)
-{
-    QFile file(QStringLiteral(SOLAR_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList rows;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            rows << QString::fromLatin1(line.trimmed());
-    return rows;
-}
 
 // The canvas's pixels as a mask over the same area, painted meaning "not white".
 QStringList Snapshot(const TCanvas &canvas, QRect area)

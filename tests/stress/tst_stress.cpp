@@ -1,32 +1,16 @@
 // Stress: resizing, replacing sets, fuzzing the dialog's lists, ending the
 // program from every state, and a soak. Every case is bounded in count and time.
 
+#include "support/Process.h"
 #include "support/Program.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTest>
 
 namespace {
-
-long StatusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-int LiveThreads()
-{
-    return int(StatusKb("Threads:"));
-}
 
 int SoakSeconds()
 {
@@ -142,7 +126,7 @@ private slots:
     void replacementStorm()
     {
         TProgram program;
-        const int baseline = LiveThreads();
+        const int baseline = LiveWorkerThreads();
         QRandomGenerator random(77);
         Ok();
         Form1->Start1->trigger();
@@ -155,11 +139,11 @@ private slots:
             if (Form1->FPlanets[1]->PauseCount() == 0)
                 Form1->Pause1->trigger(); // keep the storm to sets that get released
             if (i == 50)
-                rssAfterWarmUp = StatusKb("VmRSS:");
-            QCOMPARE(LiveThreads(), baseline + 4);
+                rssAfterWarmUp = ProcessStatus("VmRSS:");
+            QCOMPARE(LiveWorkerThreads(), baseline + 4);
         }
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(0));
-        const long drift = StatusKb("VmRSS:") - rssAfterWarmUp;
+        const long drift = ProcessStatus("VmRSS:") - rssAfterWarmUp;
         qInfo("replacement storm: 300 sets released, resident memory drift %ld KiB", drift);
 #ifndef SOLAR_SANITIZED
         QVERIFY2(drift < 2048, qPrintable(QString::number(drift)));
@@ -172,7 +156,7 @@ private slots:
             if (Form1->FPlanets[1]->PauseCount() > 0)
                 Form1->Pause1->trigger();
         }
-        QCOMPARE(LiveThreads(), baseline + 4 + 4 * int(Form1->FFormerPlanets.size() / 4));
+        QCOMPARE(LiveWorkerThreads(), baseline + 4 + 4 * int(Form1->FFormerPlanets.size() / 4));
         QVERIFY(Form1->FFormerPlanets.size() >= 19 * 4);
 
         QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
@@ -294,12 +278,12 @@ private slots:
         const auto planets = StartRecordedPlanets();
         const int seconds = SoakSeconds();
         QTest::qWait(std::min(10, seconds / 4) * 1000); // warm-up
-        const long before = StatusKb("VmRSS:");
+        const long before = ProcessStatus("VmRSS:");
         std::array<std::size_t, 4> stepsBefore{};
         for (int k = 0; k < 4; ++k)
             stepsBefore[k] = planets[k]->Steps.size();
         QTest::qWait((seconds - std::min(10, seconds / 4)) * 1000);
-        const long drift = StatusKb("VmRSS:") - before;
+        const long drift = ProcessStatus("VmRSS:") - before;
         for (int k = 0; k < 4; ++k) {
             QVERIFY(!planets[k]->Finished());
             QVERIFY(planets[k]->Steps.size() > stepsBefore[k] + 10);

@@ -1,24 +1,13 @@
 // "Settings", "Start" and "Pause": the menu's state machine, the planet sets
 // they make, and what becomes of replaced sets.
 
+#include "support/Process.h"
 #include "support/Program.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
 namespace {
-
-int LiveThreads()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed().toInt();
-    return -1;
-}
 
 // Runs one command as the menu would, the dialog answered with the speeds or cancelled.
 void Command(const QString &name, TSpeedChoice speeds = {0, 1, 2, 3})
@@ -266,11 +255,12 @@ private slots:
     void replacedSetsAreKeptOnlyWhileTheyRun()
     {
         TProgram program;
-        const int baseline = LiveThreads();
+        const int baseline = LiveWorkerThreads();
+        QCOMPARE(baseline, 0);
         Command("ok");
-        QCOMPARE(LiveThreads(), baseline + 4);
+        QCOMPARE(LiveWorkerThreads(), baseline + 4);
         Command("ok"); // the first set never started: released
-        QCOMPARE(LiveThreads(), baseline + 4);
+        QCOMPARE(LiveWorkerThreads(), baseline + 4);
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(0));
         Command("start");
         QVERIFY(AllMove());
@@ -280,15 +270,15 @@ private slots:
             Command("start");
         }
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(20));
-        QCOMPARE(LiveThreads(), baseline + 24);
+        QCOMPARE(LiveWorkerThreads(), baseline + 24);
         for (const auto &former : Form1->FFormerPlanets)
             QVERIFY(!former->Finished());
 
         Command("pause");
         Command("ok"); // a paused set is released
-        QCOMPARE(LiveThreads(), baseline + 24);
+        QCOMPARE(LiveWorkerThreads(), baseline + 24);
         Command("ok"); // and so is the never-started one
-        QCOMPARE(LiveThreads(), baseline + 24);
+        QCOMPARE(LiveWorkerThreads(), baseline + 24);
     }
 
     // The message loop ends on "Exit" and no worker draws after that.

@@ -1,26 +1,14 @@
 // The planet worker: where a planet stands, how its angle advances, how the
 // marks are drawn, and what a failing redraw does.
 
+#include "support/Masks.h"
 #include "support/Program.h"
 
-#include <QFile>
 #include <QTest>
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-QStringList ReadMask(const QString &name)
-{
-    QFile file(QStringLiteral(SOLAR_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList rows;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            rows << QString::fromLatin1(line.trimmed());
-    return rows;
-}
 
 // True if the picture shows a planet mark of the colour centred at p.
 bool ShowsMark(const TCanvas &canvas, QPoint p, TColor color)

@@ -1,0 +1,32 @@
+#pragma once
+// Test support: this process as the system sees it.
+
+#include "platform/Thread.h"
+
+#include <QDir>
+#include <QFile>
+
+// A field of /proc/self/status in its own unit (kB for memory), -1 if absent.
+inline long ProcessStatus(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Worker threads alive now, whatever else the libraries start.
+inline int LiveWorkerThreads()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == TThread::WorkerThreadName)
+            ++count;
+    }
+    return count;
+}
