@@ -2,7 +2,8 @@
 # Sourced, not run.
 
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools librsvg2-bin)
-TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream lintian dpkg-dev file)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream lintian dpkg-dev file
+    clang-format)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -19,7 +19,10 @@ constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clBtnFace = SystemColorFlag | static_cast<TColor>(QPalette::Button);
 
-constexpr bool IsSystemColor(TColor color) { return (color & SystemColorFlag) == SystemColorFlag; }
+constexpr bool IsSystemColor(TColor color)
+{
+    return (color & SystemColorFlag) == SystemColorFlag;
+}
 
 // System colours are looked up in the palette, the application's by default.
 inline QRgb ColorToRgb(TColor color, const QPalette *palette = nullptr)

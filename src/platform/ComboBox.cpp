@@ -23,8 +23,9 @@ void TComboBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = event->text();
-    const bool plainCharacter = text.size() == 1 && text.at(0).isPrint() &&
-                                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool plainCharacter =
+        text.size() == 1 && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!plainCharacter || !TypeCharacter(text))
         QComboBox::keyPressEvent(event);
 }
@@ -33,7 +34,8 @@ void TComboBox::keyPressEvent(QKeyEvent *event)
 bool TComboBox::TypeCharacter(const QString &character)
 {
     QLineEdit *field = lineEdit();
-    const QString before = field->hasSelectedText() ? field->text().left(field->selectionStart()) : field->text();
+    const QString before =
+        field->hasSelectedText() ? field->text().left(field->selectionStart()) : field->text();
     const QString wanted = before + character;
     for (int i = 0; i < count(); ++i) {
         const QString item = itemText(i);

@@ -40,7 +40,8 @@ QImage Screenshot()
 QString SearchWindow(const QString &title)
 {
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
-    return QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", pattern})).section('\n', 0, 0);
+    return QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", pattern}))
+        .section('\n', 0, 0);
 }
 
 QString FindWindow(const QString &title, int patience = Patience)
@@ -173,7 +174,8 @@ private slots:
         for (int k = 1; k <= 4; ++k) {
             const QPoint at = area->topLeft() + QPoint(431 + 58 * k, 294);
             QCOMPARE(shot.pixel(at), PlanetColours.at(k - 1));
-            QCOMPARE(ColourBounds(shot, PlanetColours.at(k - 1), *area), QRect(at - QPoint(3, 3), QSize(6, 6)));
+            QCOMPARE(ColourBounds(shot, PlanetColours.at(k - 1), *area),
+                     QRect(at - QPoint(3, 3), QSize(6, 6)));
         }
 
         Keys(QStringLiteral("alt+p s"));
@@ -193,7 +195,10 @@ private slots:
             60000));
         for (int k = 2; k <= 4; ++k)
             QVERIFY2(std::abs(angle[k - 1] / angle[0] - k) < 0.2 * k,
-                     qPrintable(QStringLiteral("planet %1 at %2 rad, planet 1 at %3").arg(k).arg(angle[k - 1]).arg(angle[0])));
+                     qPrintable(QStringLiteral("planet %1 at %2 rad, planet 1 at %3")
+                                    .arg(k)
+                                    .arg(angle[k - 1])
+                                    .arg(angle[0])));
 
         Keys(QStringLiteral("alt+p p"));
         QTest::qWait(300); // the step under way is drawn

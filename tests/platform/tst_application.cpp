@@ -13,15 +13,24 @@ private slots:
     {
         QTest::addColumn<QString>("programPath");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain name") << "solar-system" << "solar-system";
-        QTest::newRow("folder dropped") << "/usr/local/bin/solar-system" << "solar-system";
-        QTest::newRow("relative folder dropped") << "./build/src/solar-system" << "solar-system";
-        QTest::newRow("cut at the first dot") << "/opt/Solar.System.exe" << "Solar";
-        QTest::newRow("first character kept, the rest lowered") << "SOLAR" << "Solar";
-        QTest::newRow("lower first character stays lower") << "sOLAR" << "solar";
-        QTest::newRow("dot in a folder name does not count") << "/home/a.b/Planets" << "Planets";
-        QTest::newRow("name that starts with a dot") << "/tmp/.hidden" << "";
-        QTest::newRow("non-ASCII letters lowered") << "ÚLOHA.bin" << "Úloha";
+        QTest::newRow("plain name") << "solar-system"
+                                    << "solar-system";
+        QTest::newRow("folder dropped") << "/usr/local/bin/solar-system"
+                                        << "solar-system";
+        QTest::newRow("relative folder dropped") << "./build/src/solar-system"
+                                                 << "solar-system";
+        QTest::newRow("cut at the first dot") << "/opt/Solar.System.exe"
+                                              << "Solar";
+        QTest::newRow("first character kept, the rest lowered") << "SOLAR"
+                                                                << "Solar";
+        QTest::newRow("lower first character stays lower") << "sOLAR"
+                                                           << "solar";
+        QTest::newRow("dot in a folder name does not count") << "/home/a.b/Planets"
+                                                             << "Planets";
+        QTest::newRow("name that starts with a dot") << "/tmp/.hidden"
+                                                     << "";
+        QTest::newRow("non-ASCII letters lowered") << "ÚLOHA.bin"
+                                                   << "Úloha";
     }
 
     void title()

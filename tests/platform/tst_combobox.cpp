@@ -13,8 +13,9 @@ namespace {
 void Type(QWidget *target, const QString &keys)
 {
     static const QHash<QString, Qt::Key> named{
-        {"Backspace", Qt::Key_Backspace}, {"Delete", Qt::Key_Delete}, {"Down", Qt::Key_Down},
-        {"Up", Qt::Key_Up},               {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
+        {"Backspace", Qt::Key_Backspace}, {"Delete", Qt::Key_Delete},
+        {"Down", Qt::Key_Down},           {"Up", Qt::Key_Up},
+        {"Home", Qt::Key_Home},           {"End", Qt::Key_End},
         {"Left", Qt::Key_Left},
     };
     static const QRegularExpression token(QStringLiteral("\\{(\\w+)\\}|."));
@@ -44,26 +45,48 @@ private slots:
 
         const QStringList speeds{"1/10", "2/10", "3/10", "4/10"};
         const QStringList names{"Alpha", "beta", "Bravo"};
-        QTest::newRow("3 over selected text chooses 3/10") << speeds << true << "3" << "3/10" << "/10" << 2;
-        QTest::newRow("3 after unselected text chooses nothing")
-            << speeds << false << "3" << "Rychlost planety 13" << "" << -1;
-        QTest::newRow("completion goes on with the next character")
-            << speeds << true << "2/" << "2/10" << "10" << 1;
-        QTest::newRow("a character that matches no item replaces the completion")
-            << speeds << true << "2x" << "2x" << "" << -1;
-        QTest::newRow("Backspace after a choice clears it") << speeds << true << "4{Backspace}" << "4" << "" << -1;
-        QTest::newRow("Backspace deletes the character before the caret")
-            << speeds << false << "{Backspace}" << "Rychlost planety " << "" << -1;
-        QTest::newRow("lower case finds an upper-case item") << names << true << "a" << "alpha" << "lpha" << 0;
-        QTest::newRow("upper case finds a lower-case item") << names << true << "B" << "Beta" << "eta" << 1;
-        QTest::newRow("the first matching item wins") << names << true << "b" << "beta" << "eta" << 1;
-        QTest::newRow("a longer prefix reaches a later item") << names << true << "br" << "bravo" << "avo" << 2;
-        QTest::newRow("Down chooses the first item") << speeds << false << "{Down}" << "1/10" << "" << 0;
-        QTest::newRow("Down twice chooses the second") << speeds << false << "{Down}{Down}" << "2/10" << "" << 1;
-        QTest::newRow("Delete after a choice clears it")
-            << speeds << false << "{Down}{Home}{Delete}" << "/10" << "" << -1;
-        QTest::newRow("moving the caret keeps the choice") << speeds << false << "{Down}{Left}{Home}" << "1/10" << ""
-                                                           << 0;
+        QTest::newRow("3 over selected text chooses 3/10") << speeds << true << "3"
+                                                           << "3/10"
+                                                           << "/10" << 2;
+        QTest::newRow("3 after unselected text chooses nothing") << speeds << false << "3"
+                                                                 << "Rychlost planety 13"
+                                                                 << "" << -1;
+        QTest::newRow("completion goes on with the next character") << speeds << true << "2/"
+                                                                    << "2/10"
+                                                                    << "10" << 1;
+        QTest::newRow("a character that matches no item replaces the completion") << speeds << true << "2x"
+                                                                                  << "2x"
+                                                                                  << "" << -1;
+        QTest::newRow("Backspace after a choice clears it") << speeds << true << "4{Backspace}"
+                                                            << "4"
+                                                            << "" << -1;
+        QTest::newRow("Backspace deletes the character before the caret") << speeds << false << "{Backspace}"
+                                                                          << "Rychlost planety "
+                                                                          << "" << -1;
+        QTest::newRow("lower case finds an upper-case item") << names << true << "a"
+                                                             << "alpha"
+                                                             << "lpha" << 0;
+        QTest::newRow("upper case finds a lower-case item") << names << true << "B"
+                                                            << "Beta"
+                                                            << "eta" << 1;
+        QTest::newRow("the first matching item wins") << names << true << "b"
+                                                      << "beta"
+                                                      << "eta" << 1;
+        QTest::newRow("a longer prefix reaches a later item") << names << true << "br"
+                                                              << "bravo"
+                                                              << "avo" << 2;
+        QTest::newRow("Down chooses the first item") << speeds << false << "{Down}"
+                                                     << "1/10"
+                                                     << "" << 0;
+        QTest::newRow("Down twice chooses the second") << speeds << false << "{Down}{Down}"
+                                                       << "2/10"
+                                                       << "" << 1;
+        QTest::newRow("Delete after a choice clears it") << speeds << false << "{Down}{Home}{Delete}"
+                                                         << "/10"
+                                                         << "" << -1;
+        QTest::newRow("moving the caret keeps the choice") << speeds << false << "{Down}{Left}{Home}"
+                                                           << "1/10"
+                                                           << "" << 0;
     }
 
     void typing()

@@ -19,8 +19,7 @@ class TProbe : public TThread
 public:
     explicit TProbe(std::function<void()> onGui = {}, int sleepMs = 1)
         : FOnGui(std::move(onGui)), FSleepMs(sleepMs)
-    {
-    }
+    {}
     ~TProbe() override { Stop(); }
 
     std::atomic<int> Steps{0};

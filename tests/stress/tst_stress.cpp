@@ -14,8 +14,9 @@ namespace {
 
 int SoakSeconds()
 {
-    return qEnvironmentVariableIntValue("SOLAR_SOAK_SECONDS") > 0 ? qEnvironmentVariableIntValue("SOLAR_SOAK_SECONDS")
-                                                                    : 60;
+    return qEnvironmentVariableIntValue("SOLAR_SOAK_SECONDS") > 0
+               ? qEnvironmentVariableIntValue("SOLAR_SOAK_SECONDS")
+               : 60;
 }
 
 void Ok(TSpeedChoice speeds = {0, 1, 2, 3})
@@ -70,7 +71,8 @@ void RandomKey(QRandomGenerator &random)
     else if (kind < 19)
         QTest::keyClick(target, keys.at(random.bounded(int(keys.size()))));
     else {
-        QGuiApplication::clipboard()->setText(random.bounded(2) ? QStringLiteral("2/10") : QStringLiteral("x3"));
+        QGuiApplication::clipboard()->setText(random.bounded(2) ? QStringLiteral("2/10")
+                                                                : QStringLiteral("x3"));
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     }
 }
@@ -204,8 +206,8 @@ private slots:
                 keptOpen += Form2->isVisible();
             }
         }
-        qInfo("dialog fuzz: %d sequences; Ok closed the dialog %d times, was refused %d times", sequences, closedByOk,
-              keptOpen);
+        qInfo("dialog fuzz: %d sequences; Ok closed the dialog %d times, was refused %d times", sequences,
+              closedByOk, keptOpen);
         QVERIFY(closedByOk > 0 && keptOpen > 0);
     }
 
@@ -288,8 +290,8 @@ private slots:
             QVERIFY(!planets[k]->Finished());
             QVERIFY(planets[k]->Steps.size() > stepsBefore[k] + 10);
         }
-        qInfo("soak: %d s, %zu steps of planet 4, resident memory drift %ld KiB", seconds, planets[3]->Steps.size(),
-              drift);
+        qInfo("soak: %d s, %zu steps of planet 4, resident memory drift %ld KiB", seconds,
+              planets[3]->Steps.size(), drift);
 #ifndef SOLAR_SANITIZED
         QVERIFY2(drift < 1024, qPrintable(QString::number(drift)));
 #endif

@@ -65,7 +65,7 @@ public:
         QPoint Position;
         QPoint Centre;
     };
-    std::vector<TStep> Steps; // GUI thread only
+    std::vector<TStep> Steps;    // GUI thread only
     std::size_t FailingStep = 0; // 1-based; 0 for none
 
 protected:

@@ -84,8 +84,8 @@ bool AllMove()
     for (int k = 1; k <= 4; ++k)
         from[k - 1] = {Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY};
     for (int k = 1; k <= 4; ++k)
-        if (!QTest::qWaitFor([&] { return QPoint(Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY) != from[k - 1]; },
-                             10000))
+        if (!QTest::qWaitFor(
+                [&] { return QPoint(Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY) != from[k - 1]; }, 10000))
             return false;
     return true;
 }
@@ -128,10 +128,13 @@ private slots:
         QTest::newRow("running again") << "ok start pause pause" << false << true << false << 0;
         QTest::newRow("ready again with a new set") << "ok ok" << true << false << false << 1;
         QTest::newRow("new set while running") << "ok start ok" << true << true << false << 1;
-        QTest::newRow("new set while paused keeps the mark") << "ok start pause ok" << true << true << true << 1;
-        QTest::newRow("pause before start deepens the pause") << "ok start ok pause" << true << true << true << 2;
+        QTest::newRow("new set while paused keeps the mark")
+            << "ok start pause ok" << true << true << true << 1;
+        QTest::newRow("pause before start deepens the pause")
+            << "ok start ok pause" << true << true << true << 2;
         QTest::newRow("so start leaves it paused") << "ok start ok pause start" << false << true << true << 1;
-        QTest::newRow("and pause sets it moving") << "ok start ok pause start pause" << false << true << false << 0;
+        QTest::newRow("and pause sets it moving")
+            << "ok start ok pause start pause" << false << true << false << 0;
         QTest::newRow("checked pause resumes a new set")
             << "ok start pause ok pause" << true << true << false << 0;
     }

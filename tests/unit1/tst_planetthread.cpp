@@ -179,7 +179,8 @@ private slots:
         auto *failing = new TRecordingPlanet(clRed, 58, 0.4);
         failing->FailingStep = 6;
         auto *healthy = new TRecordingPlanet(clGreen, 116, 0.4);
-        SetPlanets({failing, healthy, new TPlanetThread(clBlue, 174, 0.1), new TPlanetThread(clBlack, 232, 0.1)});
+        SetPlanets(
+            {failing, healthy, new TPlanetThread(clBlue, 174, 0.1), new TPlanetThread(clBlack, 232, 0.1)});
         failing->Resume();
         healthy->Resume();
         QTRY_VERIFY(failing->Finished());

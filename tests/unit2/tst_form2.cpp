@@ -70,8 +70,8 @@ private slots:
 
         // Tab order: the four lists, then Ok, then Cancel.
         QWidget *w = Form2->ComboBox1;
-        for (QWidget *next : std::initializer_list<QWidget *>{Form2->ComboBox2, Form2->ComboBox3, Form2->ComboBox4,
-                                                              Form2->Button1, Form2->Button2}) {
+        for (QWidget *next : std::initializer_list<QWidget *>{
+                 Form2->ComboBox2, Form2->ComboBox3, Form2->ComboBox4, Form2->Button1, Form2->Button2}) {
             do
                 w = w->nextInFocusChain();
             while (w->focusPolicy() == Qt::NoFocus || w->focusProxy() || !w->isEnabled() ||
@@ -231,8 +231,8 @@ private slots:
                               Form1->MainMenu1->mapTo(Form1, settingsItem.center()));
             QTest::keyClick(Form1->windowHandle(), Qt::Key_S, Qt::AltModifier);
             const QPoint from(Form1->FPlanets[4]->FX, Form1->FPlanets[4]->FY);
-            moved = QTest::qWaitFor([&] { return QPoint(Form1->FPlanets[4]->FX, Form1->FPlanets[4]->FY) != from; },
-                                    10000);
+            moved = QTest::qWaitFor(
+                [&] { return QPoint(Form1->FPlanets[4]->FX, Form1->FPlanets[4]->FY) != from; }, 10000);
             Form2->Button2->click();
         });
         QVERIFY(modal);
@@ -247,14 +247,14 @@ private slots:
         QTest::addColumn<QRect>("mainMonitor");
         QTest::addColumn<QPoint>("expected");
         const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024), small(0, 0, 800, 600);
-        QTest::newRow("same offset on the other monitor") << QRect(2000, 300, 262, 127) << right << left
-                                                          << QPoint(80, 300);
-        QTest::newRow("kept inside the right edge") << QRect(1800, 100, 262, 127) << left << small
-                                                    << QPoint(800 - 262, 100);
-        QTest::newRow("kept inside the bottom edge") << QRect(2000, 1000, 262, 127) << right << left
-                                                     << QPoint(80, 1080 - 127);
-        QTest::newRow("to a monitor on the right") << QRect(840, 319, 262, 127) << left << right
-                                                   << QPoint(2760, 319);
+        QTest::newRow("same offset on the other monitor")
+            << QRect(2000, 300, 262, 127) << right << left << QPoint(80, 300);
+        QTest::newRow("kept inside the right edge")
+            << QRect(1800, 100, 262, 127) << left << small << QPoint(800 - 262, 100);
+        QTest::newRow("kept inside the bottom edge")
+            << QRect(2000, 1000, 262, 127) << right << left << QPoint(80, 1080 - 127);
+        QTest::newRow("to a monitor on the right")
+            << QRect(840, 319, 262, 127) << left << right << QPoint(2760, 319);
     }
 
     void movedOntoTheMainWindowsMonitor()
