@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite through ctest:
 # once as built for use, once under AddressSanitizer with UndefinedBehaviorSanitizer,
-# and once under ThreadSanitizer (all but the end-to-end tests, which add no threads).
+# and once under ThreadSanitizer (all but the tests on a real X display, where Qt runs a
+# D-Bus thread of its own that ThreadSanitizer cannot see into).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -18,4 +19,4 @@ run_suite() {
 
 run_suite build ""
 run_suite build-asan "" -DSOLAR_SANITIZE=address,undefined
-run_suite build-tsan "e2e" -DSOLAR_SANITIZE=thread
+run_suite build-tsan "e2e|bench_quick" -DSOLAR_SANITIZE=thread

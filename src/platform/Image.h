@@ -28,6 +28,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static constexpr int PaintBandRows = 16;
+
     void PictureChanged(const QRect &area);
     void ShowChanges();
 
