@@ -78,10 +78,9 @@ private:
 } // namespace
 
 TCanvas::TCanvas(QSize size, TChangeHandler onChange)
-    : FPicture(size, QImage::Format_Indexed8), FOnChange(std::move(onChange))
+    : FPicture(size, QImage::Format_RGB32), FOnChange(std::move(onChange))
 {
-    FPicture.setColorTable({ColorToRgb(clWhite)});
-    FPicture.fill(0);
+    FPicture.fill(ColorToRgb(clWhite));
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -96,6 +95,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     // Doubled centre and semi-axes between the centres of the edge pixels.
     const int cx2 = left + right - 1, cy2 = top + bottom - 1;
     const TQuarterOutline quarter(right - left - 1, bottom - top - 1);
+    const QRgb pen = ColorToRgb(Pen.Color), brush = ColorToRgb(Brush.Color);
     const auto &rows = quarter.Rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto span = rows[i];
@@ -103,10 +103,10 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
             continue;
         const int v = quarter.RowOffset(i);
         for (int y : {(cy2 - v) / 2, (cy2 + v) / 2}) {
-            PaintSpan(y, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, Pen.Color);
-            PaintSpan(y, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, Pen.Color);
+            PaintSpan(y, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, pen);
+            PaintSpan(y, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, pen);
             if (Brush.Style == TBrushStyle::bsSolid)
-                PaintSpan(y, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, Brush.Color);
+                PaintSpan(y, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, brush);
             if (v == 0)
                 break;
         }
@@ -117,7 +117,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
         FOnChange(changed);
 }
 
-void TCanvas::PaintSpan(int y, int fromX, int toX, TColor color)
+void TCanvas::PaintSpan(int y, int fromX, int toX, QRgb color)
 {
     if (y < 0 || y >= FPicture.height())
         return;
@@ -125,33 +125,8 @@ void TCanvas::PaintSpan(int y, int fromX, int toX, TColor color)
     toX = std::min(toX, FPicture.width() - 1);
     if (fromX > toX)
         return;
-    const QRgb rgb = ColorToRgb(color);
-    const int index = ColorIndex(rgb);
-    if (index >= 0) {
-        std::fill_n(FPicture.scanLine(y) + fromX, toX - fromX + 1, static_cast<uchar>(index));
-    } else {
-        auto *line = reinterpret_cast<QRgb *>(FPicture.scanLine(y));
-        std::fill(line + fromX, line + toX + 1, rgb);
-    }
-}
-
-// A scene of a few colours is kept at one byte a pixel; the 257th colour
-// turns the picture into full colour for good.
-int TCanvas::ColorIndex(QRgb rgb)
-{
-    if (FPicture.format() != QImage::Format_Indexed8)
-        return -1;
-    const int count = FPicture.colorCount();
-    for (int i = 0; i < count; ++i)
-        if (FPicture.color(i) == rgb)
-            return i;
-    if (count < 256) {
-        FPicture.setColorCount(count + 1);
-        FPicture.setColor(count, rgb);
-        return count;
-    }
-    FPicture.convertTo(QImage::Format_RGB32);
-    return -1;
+    auto *line = reinterpret_cast<QRgb *>(FPicture.scanLine(y));
+    std::fill(line + fromX, line + toX + 1, color);
 }
 
 TColor TCanvas::Pixel(int x, int y) const

@@ -2,7 +2,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
@@ -35,24 +34,15 @@ void TImage::ShowChanges()
     FDirty = QRegion();
 }
 
-// The picture keeps one byte a pixel. Only what is to be painted is turned
-// into colour, in bands small enough that Qt does it on this thread.
 void TImage::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     QRegion background = event->region();
     if (FCanvas) {
-        const QImage &picture = FCanvas->Picture();
-        for (const QRect &rect : event->region()) {
-            const QRect shown = rect & picture.rect();
-            for (int y = shown.top(); y <= shown.bottom(); y += PaintBandRows) {
-                const QRect band(shown.left(), y, shown.width(),
-                                 std::min(PaintBandRows, shown.bottom() + 1 - y));
-                painter.drawImage(band.topLeft(), picture.copy(band));
-            }
-        }
-        background -= picture.rect();
+        const QRect shown = event->rect() & FCanvas->Picture().rect();
+        painter.drawImage(shown.topLeft(), FCanvas->Picture(), shown);
+        background -= FCanvas->Picture().rect();
     }
     for (const QRect &rect : background)
         painter.fillRect(rect, QColor::fromRgb(ColorToRgb(clBtnFace, &palette())));

@@ -28,8 +28,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    static constexpr int PaintBandRows = 16;
-
     void PictureChanged(const QRect &area);
     void ShowChanges();
 

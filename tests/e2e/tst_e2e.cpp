@@ -81,7 +81,13 @@ public:
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         FProcess.setProcessEnvironment(environment);
         FProcess.start(QStringLiteral(SOLAR_PROGRAM), {});
-        FWindow = FindWindow(QStringLiteral("Solar system"), StartPatience);
+        // The X server must not reset between programs (-noreset), or a start can find it gone.
+        [[maybe_unused]] const bool found = QTest::qWaitFor(
+            [&] {
+                FWindow = SearchWindow(QStringLiteral("Solar system"));
+                return !FWindow.isEmpty() || FProcess.state() == QProcess::NotRunning;
+            },
+            StartPatience);
         if (!FWindow.isEmpty())
             Focus(FWindow);
     }
