@@ -128,7 +128,8 @@ private slots:
     void replacementStorm()
     {
         TProgram program;
-        const int baseline = LiveWorkerThreads();
+        QTRY_COMPARE(LiveWorkerThreads(), 0); // earlier tests' workers are all gone
+        const int baseline = 0;
         QRandomGenerator random(77);
         Ok();
         Form1->Start1->trigger();
@@ -142,7 +143,7 @@ private slots:
                 Form1->Pause1->trigger(); // keep the storm to sets that get released
             if (i == 50)
                 rssAfterWarmUp = ProcessStatus("VmRSS:");
-            QCOMPARE(LiveWorkerThreads(), baseline + 4);
+            QTRY_COMPARE(LiveWorkerThreads(), baseline + 4);
         }
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(0));
         const long drift = ProcessStatus("VmRSS:") - rssAfterWarmUp;
@@ -158,7 +159,7 @@ private slots:
             if (Form1->FPlanets[1]->PauseCount() > 0)
                 Form1->Pause1->trigger();
         }
-        QCOMPARE(LiveWorkerThreads(), baseline + 4 + 4 * int(Form1->FFormerPlanets.size() / 4));
+        QTRY_COMPARE(LiveWorkerThreads(), baseline + 4 + 4 * int(Form1->FFormerPlanets.size() / 4));
         QVERIFY(Form1->FFormerPlanets.size() >= 19 * 4);
 
         QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });

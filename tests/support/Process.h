@@ -18,7 +18,8 @@ inline long ProcessStatus(const char *field)
     return -1;
 }
 
-// Worker threads alive now, whatever else the libraries start.
+// Worker threads alive now, whatever else the libraries start. A thread just
+// joined can linger here for a moment, so compare with QTRY_COMPARE.
 inline int LiveWorkerThreads()
 {
     int count = 0;

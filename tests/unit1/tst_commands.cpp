@@ -258,12 +258,12 @@ private slots:
     void replacedSetsAreKeptOnlyWhileTheyRun()
     {
         TProgram program;
-        const int baseline = LiveWorkerThreads();
-        QCOMPARE(baseline, 0);
+        QTRY_COMPARE(LiveWorkerThreads(), 0); // earlier tests' workers are all gone
+        const int baseline = 0;
         Command("ok");
-        QCOMPARE(LiveWorkerThreads(), baseline + 4);
+        QTRY_COMPARE(LiveWorkerThreads(), baseline + 4);
         Command("ok"); // the first set never started: released
-        QCOMPARE(LiveWorkerThreads(), baseline + 4);
+        QTRY_COMPARE(LiveWorkerThreads(), baseline + 4);
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(0));
         Command("start");
         QVERIFY(AllMove());
@@ -273,15 +273,15 @@ private slots:
             Command("start");
         }
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(20));
-        QCOMPARE(LiveWorkerThreads(), baseline + 24);
+        QTRY_COMPARE(LiveWorkerThreads(), baseline + 24);
         for (const auto &former : Form1->FFormerPlanets)
             QVERIFY(!former->Finished());
 
         Command("pause");
         Command("ok"); // a paused set is released
-        QCOMPARE(LiveWorkerThreads(), baseline + 24);
+        QTRY_COMPARE(LiveWorkerThreads(), baseline + 24);
         Command("ok"); // and so is the never-started one
-        QCOMPARE(LiveWorkerThreads(), baseline + 24);
+        QTRY_COMPARE(LiveWorkerThreads(), baseline + 24);
     }
 
     // The message loop ends on "Exit" and no worker draws after that.
