@@ -5,8 +5,7 @@
 // Runs under an X display (bench.sh provides Xvfb). Child modes (--probe=...)
 // are started by the benchmark itself to measure a fresh process.
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Forms.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -65,22 +66,10 @@ struct TWindows
 {
     TWindows()
     {
-        form1 = std::make_unique<TForm1>();
-        Form1 = form1.get();
-        form2 = std::make_unique<TForm2>();
-        Form2 = form2.get();
         Form1->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(Form1);
     }
-    ~TWindows()
-    {
-        form2.reset();
-        Form2 = nullptr;
-        form1.reset();
-        Form1 = nullptr;
-    }
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+    TForms FForms;
 };
 
 // "Settings" with speeds 1/10 to 4/10 and "Ok", then "Start", as a user would.
@@ -219,22 +208,20 @@ std::vector<double> RunProbe(const QString &probe, double *startedAt)
 // peak memory; the program's windows, or a minimal window of the same size.
 int ProbeStartup(bool minimal)
 {
-    std::unique_ptr<QMainWindow> window;
-    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<QMainWindow> minimalWindow;
+    std::optional<TForms> forms;
+    QMainWindow *window = nullptr;
     QWidget *surface = nullptr;
     if (minimal) {
-        window = std::make_unique<QMainWindow>();
+        window = (minimalWindow = std::make_unique<QMainWindow>()).get();
         window->menuBar()->addMenu(QStringLiteral("&Planets"));
         window->menuBar()->addAction(QStringLiteral("&Settings"));
         window->setCentralWidget(surface = new QWidget);
         window->resize(862, 589 + window->menuBar()->sizeHint().height());
     } else {
-        auto form1 = std::make_unique<TForm1>();
-        Form1 = form1.get();
-        surface = form1->Image1;
-        window = std::move(form1);
-        form2 = std::make_unique<TForm2>();
-        Form2 = form2.get();
+        forms.emplace();
+        window = Form1;
+        surface = Form1->Image1;
     }
     TPaintCounter painted;
     surface->installEventFilter(&painted);
@@ -244,8 +231,6 @@ int ProbeStartup(bool minimal)
     const double paintedAt = MonotonicSeconds();
     QTest::qWait(300);
     std::printf("%.6f\n%ld\n", paintedAt, PeakRssKb());
-    Form2 = nullptr;
-    Form1 = nullptr;
     return 0;
 }
 

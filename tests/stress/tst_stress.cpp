@@ -93,7 +93,7 @@ class TStressTest : public QObject
 private slots:
     void resizeStorm()
     {
-        TProgram program;
+        TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         Form1->setMinimumSize(0, 0);
@@ -127,7 +127,7 @@ private slots:
 
     void replacementStorm()
     {
-        TProgram program;
+        TForms forms;
         QTRY_COMPARE(LiveWorkerThreads(), 0); // earlier tests' workers are all gone
         const int baseline = 0;
         QRandomGenerator random(77);
@@ -178,7 +178,7 @@ private slots:
     void dialogInputFuzz()
     {
         QFETCH(quint32, seed);
-        TProgram program;
+        TForms forms;
         QRandomGenerator random(seed);
         int sequences = 0, closedByOk = 0, keptOpen = 0;
         for (; sequences < 5000; ++sequences) {
@@ -232,7 +232,7 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(bool, closeBox);
         QFETCH(int, floodSets);
-        TProgram program;
+        TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         for (int i = 0; i < floodSets; ++i) {
@@ -275,7 +275,7 @@ private slots:
 
     void soak()
     {
-        TProgram program;
+        TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         const auto planets = StartRecordedPlanets();

@@ -1,39 +1,13 @@
 #pragma once
-// Test support: the program's two windows made as the start-up makes them,
-// and ways to answer the settings dialog and watch the workers.
+// Test support: ways to answer the settings dialog and watch the workers.
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Forms.h"
 
 #include <QTimer>
 #include <array>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-struct TProgram
-{
-    TProgram()
-    {
-        Form1Owner = std::make_unique<TForm1>();
-        Form1 = Form1Owner.get();
-        Form2Owner = std::make_unique<TForm2>();
-        Form2 = Form2Owner.get();
-    }
-    ~TProgram()
-    {
-        Form2Owner.reset();
-        Form2 = nullptr;
-        Form1Owner.reset();
-        Form1 = nullptr;
-    }
-    TProgram(const TProgram &) = delete;
-    TProgram &operator=(const TProgram &) = delete;
-
-    std::unique_ptr<TForm1> Form1Owner;
-    std::unique_ptr<TForm2> Form2Owner;
-};
 
 using TSpeedChoice = std::array<int, 4>; // item index of each list, 0 for "1/10"
 

@@ -143,7 +143,7 @@ private slots:
     {
         QFETCH(QString, commands);
         QFETCH(int, pauseCount);
-        TProgram program;
+        TForms forms;
         for (const QString &command : commands.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             Command(command);
         QTEST(Form1->Start1->isEnabled(), "startEnabled");
@@ -173,7 +173,7 @@ private slots:
     {
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
-        TProgram program;
+        TForms forms;
         TModel model;
         QString history;
         for (int step = 0; step < 40; ++step) {
@@ -207,7 +207,7 @@ private slots:
     void newSetStandsOnTheCentreLine()
     {
         QFETCH(TSpeedChoice, speeds);
-        TProgram program;
+        TForms forms;
         ChooseSettings(speeds);
         const TCanvas &canvas = Form1->Image1->Canvas();
         for (int k = 1; k <= 4; ++k) {
@@ -223,7 +223,7 @@ private slots:
 
     void tinyImageHasEveryPlanetOnTheCentre()
     {
-        TProgram program;
+        TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         Form1->setMinimumSize(0, 0);
@@ -243,7 +243,7 @@ private slots:
 
     void startMovesClockwiseAndPauseHolds()
     {
-        TProgram program;
+        TForms forms;
         ChooseSettings(TSpeedChoice{0, 1, 2, 3});
         Command("start");
         QVERIFY(AllMove());
@@ -257,7 +257,7 @@ private slots:
 
     void replacedSetsAreKeptOnlyWhileTheyRun()
     {
-        TProgram program;
+        TForms forms;
         QTRY_COMPARE(LiveWorkerThreads(), 0); // earlier tests' workers are all gone
         const int baseline = 0;
         Command("ok");
@@ -287,7 +287,7 @@ private slots:
     // The message loop ends on "Exit" and no worker draws after that.
     void exitEndsTheLoopWithoutFurtherRedraws()
     {
-        TProgram program;
+        TForms forms;
         Command("ok");
         auto *watched = new TRecordingPlanet(clRed, 58, 0.4);
         Form1->FPlanets[1].reset(watched);

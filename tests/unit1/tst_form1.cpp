@@ -31,7 +31,7 @@ class TForm1Test : public QObject
 private slots:
     void layoutAsDesigned()
     {
-        TProgram program;
+        TForms forms;
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Solar system"));
         QCOMPARE(Form1->pos(), QPoint(243, 149));
         QCOMPARE(Form1->Image1->size(), QSize(862, 589));
@@ -54,7 +54,7 @@ private slots:
 
     void formCreateSetsTheMenuAndDrawsTheSun()
     {
-        TProgram program;
+        TForms forms;
         QVERIFY(!Form1->Start1->isEnabled());
         QVERIFY(!Form1->Pause1->isEnabled());
         QVERIFY(!Form1->Pause1->isChecked());
@@ -75,7 +75,7 @@ private slots:
 
     void pictureKeepsItsFirstSizeAndPlace()
     {
-        TProgram program;
+        TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         Form1->resize(1000, 700);

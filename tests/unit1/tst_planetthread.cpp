@@ -98,7 +98,7 @@ private slots:
     // The running worker steps by that rule, and every redraw places it by the position rule.
     void workerStepsAndRedrawsByTheRules()
     {
-        TProgram program;
+        TForms forms;
         auto *planet = new TRecordingPlanet(clRed, 116, 0.3);
         SetPlanets({planet, new TPlanetThread(clGreen, 58, 0.1), new TPlanetThread(clBlue, 174, 0.1),
                     new TPlanetThread(clBlack, 232, 0.1)});
@@ -116,7 +116,7 @@ private slots:
 
     void positionsFollowTheControlsCurrentCentre()
     {
-        TProgram program;
+        TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         auto *planet = new TRecordingPlanet(clRed, 58, 0.4);
@@ -137,7 +137,7 @@ private slots:
 
     void drawingPassPaintsAndErasesTheMarks()
     {
-        TProgram program;
+        TForms forms;
         SetPlanets({new TPlanetThread(clRed, 100, 0.1), new TPlanetThread(clGreen, 200, 0.1),
                     new TPlanetThread(clBlue, 300, 0.1), new TPlanetThread(clBlack, 400, 0.1)});
         Form1->DrawPlanets();
@@ -156,7 +156,7 @@ private slots:
 
     void overlappingMarksShowTheHigherIndexOnTop()
     {
-        TProgram program;
+        TForms forms;
         SetPlanets({new TPlanetThread(clRed, 0, 0.1), new TPlanetThread(clGreen, 3, 0.1),
                     new TPlanetThread(clBlue, 6, 0.1), new TPlanetThread(clBlack, 9, 0.1)});
         Form1->DrawPlanets();
@@ -175,7 +175,7 @@ private slots:
 
     void failingRedrawStopsOnlyThatPlanet()
     {
-        TProgram program;
+        TForms forms;
         auto *failing = new TRecordingPlanet(clRed, 58, 0.4);
         failing->FailingStep = 6;
         auto *healthy = new TRecordingPlanet(clGreen, 116, 0.4);

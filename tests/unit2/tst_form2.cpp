@@ -47,7 +47,7 @@ class TForm2Test : public QObject
 private slots:
     void layoutAsDesigned()
     {
-        TProgram program;
+        TForms forms;
         QCOMPARE(Form2->windowTitle(), QStringLiteral("Form2"));
         QCOMPARE(Form2->pos(), QPoint(840, 319));
         QVERIFY(!Form2->isVisible());
@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QList<int>, chosen);
         QFETCH(bool, closes);
-        TProgram program;
+        TForms forms;
         bool openAfterOk = false;
         const int result = ShowModalAnd([&] {
             for (int k : chosen)
@@ -123,7 +123,7 @@ private slots:
     void cancelPathsReturnCancel()
     {
         QFETCH(int, path);
-        TProgram program;
+        TForms forms;
         const int result = ShowModalAnd([path] {
             Choose({1, 2, 3, 4});
             if (path == 0)
@@ -140,7 +140,7 @@ private slots:
 
     void keysThatPressNothing()
     {
-        TProgram program;
+        TForms forms;
         bool openAfterKeys = false;
         bool enterOnOkCloses = false;
         const int result = ShowModalAnd([&] {
@@ -160,7 +160,7 @@ private slots:
 
     void choicesTextsAndFocusAreKeptBetweenShowings()
     {
-        TProgram program;
+        TForms forms;
         bool firstFocus = false;
         ShowModalAnd([&] {
             firstFocus = Form2->ComboBox1->hasFocus();
@@ -190,7 +190,7 @@ private slots:
 
     void typingInTheDialogChoosesAndBackspaceUnchooses()
     {
-        TProgram program;
+        TForms forms;
         bool openAfterOk = false;
         const int result = ShowModalAnd([&] {
             for (int k = 1; k <= 4; ++k) {
@@ -214,7 +214,7 @@ private slots:
 
     void mainWindowTakesNoInputWhileOpenButPlanetsMove()
     {
-        TProgram program;
+        TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         ChooseSettings(TSpeedChoice{3, 3, 3, 3});

@@ -1,0 +1,19 @@
+#include "Forms.h"
+
+TForms::TForms()
+{
+    FForm1 = std::make_unique<TForm1>();
+    Form1 = FForm1.get();
+    FForm2 = std::make_unique<TForm2>();
+    Form2 = FForm2.get();
+}
+
+// The dialog goes first, and each global is cleared before its form goes, so
+// nothing ever reaches a form being destroyed.
+TForms::~TForms()
+{
+    Form2 = nullptr;
+    FForm2.reset();
+    Form1 = nullptr;
+    FForm1.reset();
+}
