@@ -73,6 +73,7 @@ void TForm1::FormCreate()
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.Ellipse(c.x() - 20, c.y() - 20, c.x() + 20, c.y() + 20);
     canvas.Brush.Color = clWhite;
+    DescribeScene();
 }
 
 void TForm1::Exit1Click()
@@ -91,6 +92,7 @@ void TForm1::Settings1Click()
         ReplacePlanet(k, std::make_unique<TPlanetThread>(PlanetColors.at(k - 1), double(k * spacing), speed));
     }
     DrawPlanets();
+    DescribeScene();
 }
 
 // A replaced worker that still runs keeps stepping and redrawing the new set;
@@ -108,6 +110,7 @@ void TForm1::Start1Click()
     for (int k = 1; k <= 4; ++k)
         FPlanets[k]->Resume();
     Start1->setEnabled(false);
+    DescribeScene();
 }
 
 void TForm1::Pause1Click()
@@ -120,6 +123,23 @@ void TForm1::Pause1Click()
             FPlanets[k]->Suspend();
     }
     Pause1->setChecked(!paused);
+    DescribeScene();
+}
+
+// Screen readers tell from this what the surface shows; the workers' own pause
+// counts decide, since the menu's check mark and the motion can disagree.
+void TForm1::DescribeScene()
+{
+    Image1->setAccessibleName(tr("Sun and planets"));
+    if (!FPlanets[1]) {
+        Image1->setAccessibleDescription(tr("The sun alone; no planets are placed yet."));
+        return;
+    }
+    bool moving = false;
+    for (int k = 1; k <= 4; ++k)
+        moving |= FPlanets[k]->PauseCount() == 0;
+    Image1->setAccessibleDescription(moving ? tr("The sun and four planets, moving.")
+                                            : tr("The sun and four planets, standing still."));
 }
 
 void TForm1::DrawPlanets()

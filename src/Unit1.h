@@ -48,6 +48,7 @@ public:
 
 private:
     void FitToDesignedImage();
+    void DescribeScene();
     void PaintPlanets(bool erase);
     void ReplacePlanet(int k, std::unique_ptr<TPlanetThread> planet);
     void TerminatePlanets();

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 TForm2 *Form2 = nullptr;
@@ -37,6 +38,7 @@ TComboBox *TForm2::ComboBox(int k) const
 
 int TForm2::ShowModal()
 {
+    StayWithMainWindow();
     MoveToMainMonitor();
     FModalResult = mrNone;
     return exec();
@@ -83,6 +85,18 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Window managers minimise and restore a dialog together with the window it is
+// transient for, so the main window's task-bar entry always brings it back.
+// Transient for the application's group only, a minimised dialog would leave
+// a blocked main window that ignores every attempt to activate it.
+void TForm2::StayWithMainWindow()
+{
+    if (!Form1)
+        return;
+    winId();
+    windowHandle()->setTransientParent(Form1->windowHandle());
 }
 
 void TForm2::MoveToMainMonitor()

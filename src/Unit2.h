@@ -36,6 +36,7 @@ protected:
 
 private:
     void CloseUnlessResultNone();
+    void StayWithMainWindow();
     void MoveToMainMonitor();
 
     int FModalResult = mrNone;

@@ -23,6 +23,12 @@ void TComboBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = event->text();
+    // Alt with a character is a mnemonic of the dialog's, never typing; Alt+Down
+    // and Alt+Up carry no text and still open and close the list.
+    if ((event->modifiers() & Qt::AltModifier) && !text.isEmpty()) {
+        event->ignore();
+        return;
+    }
     const bool plainCharacter =
         text.size() == 1 && text.at(0).isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));

@@ -1,10 +1,25 @@
 #include "platform/Image.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace {
+
+// Assistive technologies see the control as the animation it shows.
+QAccessibleInterface *AccessibleImage(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TImage") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Animation);
+    return nullptr;
+}
+
+} // namespace
+
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(AccessibleImage), true);
+    Q_UNUSED(accessible);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FFrameTimer.setSingleShot(true);
     FFrameTimer.setTimerType(Qt::PreciseTimer);

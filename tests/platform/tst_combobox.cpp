@@ -3,13 +3,15 @@
 
 #include "platform/ComboBox.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
 
-// Keys as text, with {Name} for keys that have no character.
+// Keys as text, with {Name} for keys that have no character and {Alt+c} for a
+// character typed with Alt held.
 void Type(QWidget *target, const QString &keys)
 {
     static const QHash<QString, Qt::Key> named{
@@ -18,12 +20,16 @@ void Type(QWidget *target, const QString &keys)
         {"Home", Qt::Key_Home},           {"End", Qt::Key_End},
         {"Left", Qt::Key_Left},
     };
-    static const QRegularExpression token(QStringLiteral("\\{(\\w+)\\}|."));
+    static const QRegularExpression token(QStringLiteral("\\{Alt\\+(.)\\}|\\{(\\w+)\\}|."));
     for (const auto &match : token.globalMatch(keys)) {
-        if (match.captured(1).isEmpty())
+        if (!match.captured(1).isEmpty()) {
+            QTest::keyClick(target, match.captured(1).at(0).toLatin1(), Qt::AltModifier);
+        } else if (!match.captured(2).isEmpty()) {
+            QVERIFY2(named.contains(match.captured(2)), qPrintable(match.captured(0)));
+            QTest::keyClick(target, named.value(match.captured(2)));
+        } else {
             QTest::keyClick(target, match.captured(0).at(0).toLatin1());
-        else
-            QTest::keyClick(target, named.value(match.captured(1)));
+        }
     }
 }
 
@@ -84,6 +90,17 @@ private slots:
         QTest::newRow("Delete after a choice clears it") << speeds << false << "{Down}{Home}{Delete}"
                                                          << "/10"
                                                          << "" << -1;
+        QTest::newRow("Backspace at the start deletes nothing but clears the choice")
+            << speeds << false << "{Down}{Home}{Backspace}"
+            << "1/10"
+            << "" << -1;
+        QTest::newRow("Alt with a character neither types nor clears the choice")
+            << speeds << false << "{Down}{Alt+s}{Alt+x}{Alt+o}{Alt+1}"
+            << "1/10"
+            << "" << 0;
+        QTest::newRow("Alt with a character over selected text types nothing") << speeds << true << "{Alt+3}"
+                                                                               << "Rychlost planety 1"
+                                                                               << "Rychlost planety 1" << -1;
         QTest::newRow("moving the caret keeps the choice") << speeds << false << "{Down}{Left}{Home}"
                                                            << "1/10"
                                                            << "" << 0;
@@ -110,6 +127,17 @@ private slots:
         QTEST(list.lineEdit()->text(), "text");
         QTEST(list.lineEdit()->selectedText(), "selectedText");
         QTEST(list.currentIndex(), "index");
+    }
+
+    void altDownStillOpensTheList()
+    {
+        TComboBox list;
+        list.addItems({"1/10", "2/10", "3/10", "4/10"});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::keyClick(&list, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(list.view()->isVisible());
+        list.hidePopup();
     }
 };
 

@@ -20,6 +20,8 @@ void Command(const QString &name, TSpeedChoice speeds = {0, 1, 2, 3})
         Form1->Start1->trigger();
     else if (name == QLatin1String("pause"))
         Form1->Pause1->trigger();
+    else
+        QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(name)));
 }
 
 const std::array<TColor, 4> Colours{clRed, clGreen, clBlue, clBlack};
@@ -160,6 +162,11 @@ private slots:
             QVERIFY(AllMove());
         else if (pauseCount > 0)
             QVERIFY(NoneMoves());
+        // What a screen reader says of the surface follows the workers, not the mark.
+        const QString scene = Form1->Image1->accessibleDescription();
+        const char *expected = pauseCount < 0 ? "no planets" : pauseCount == 0 ? "moving" : "standing still";
+        QVERIFY2(scene.contains(QLatin1String(expected)), qPrintable(scene));
+        QVERIFY(!Form1->Image1->accessibleName().isEmpty());
     }
 
     void randomCommandSequencesFollowTheModel_data()

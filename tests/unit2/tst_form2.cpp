@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -148,7 +149,15 @@ private slots:
             Form2->ComboBox2->setFocus();
             for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
                 PressKey(Form2->ComboBox2, key);
-            openAfterKeys = Form2->isVisible();
+            // Alt+letter is a mnemonic, and the dialog has none: no typing, no click.
+            for (QWidget *focused : std::initializer_list<QWidget *>{Form2->ComboBox2, Form2->Button1}) {
+                focused->setFocus();
+                for (char key : {'s', 'o', 'x', '1'})
+                    QTest::keyClick(focused, key, Qt::AltModifier);
+            }
+            Form2->ComboBox2->setFocus();
+            openAfterKeys = Form2->isVisible() && Form2->ComboBox2->currentIndex() == 1 &&
+                            Form2->ComboBox2->currentText() == QLatin1String("2/10");
             Form2->Button1->setFocus();
             PressKey(Form2->Button1, Qt::Key_Return);
             enterOnOkCloses = !Form2->isVisible();
@@ -224,7 +233,9 @@ private slots:
         bool modal = false;
         bool moved = false;
         ShowModalAnd([&] {
-            modal = QApplication::activeModalWidget() == Form2;
+            // Minimised and restored with the main window by window managers.
+            modal = QApplication::activeModalWidget() == Form2 &&
+                    Form2->windowHandle()->transientParent() == Form1->windowHandle();
             const QRect settingsItem = Form1->MainMenu1->actionGeometry(Form1->Settings1);
             // Both as the window system delivers them, where modality applies.
             QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},

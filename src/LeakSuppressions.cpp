@@ -1,0 +1,9 @@
+// Built into every program made with LeakSanitizer, so that one started by hand
+// reports only its own leaks, not memory that system libraries keep for the
+// whole process and never free.
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    // libdbus: the session-bus connection Qt's desktop integration opens under X11.
+    return "leak:libdbus-1.so\n";
+}
