@@ -1,0 +1,198 @@
+#pragma once
+// End-to-end support: the real program on a real X display, driven with the
+// tools a person's desktop offers (xdotool, xwininfo, xprop, import) and judged
+// by screenshots. Every tool's failure is the test's failure.
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <array>
+#include <optional>
+
+namespace Desktop {
+
+constexpr int Patience = 20000;      // ms for anything to happen
+constexpr int StartPatience = 90000; // a cold start may first build font caches
+
+// The tool's standard output, or nothing where it failed or hung.
+inline std::optional<QByteArray> Run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning("%s %s failed: %s", qPrintable(program), qPrintable(arguments.join(QLatin1Char(' '))),
+                 process.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+// Key strokes separated by spaces, as xdotool names them ("alt+p", "Tab", "2").
+[[nodiscard]] inline bool Keys(const QString &keys)
+{
+    return bool(
+        Run(QStringLiteral("xdotool"), QStringList{"key", "--delay", "80"} + keys.split(QLatin1Char(' '))));
+}
+
+[[nodiscard]] inline bool Click(QPoint at)
+{
+    return bool(Run(QStringLiteral("xdotool"),
+                    {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+}
+
+// The whole screen, or a null image where it could not be taken.
+inline QImage Screenshot()
+{
+    const auto png = Run(QStringLiteral("import"), {"-window", "root", "png:-"});
+    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// The visible window whose title is exactly the one given, if there is one.
+inline QString SearchWindow(const QString &title)
+{
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    // xdotool search exits 1 when it finds nothing: that is an answer, not a failure.
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern});
+    search.waitForFinished(Patience);
+    return QString::fromLatin1(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+}
+
+inline QString FindWindow(const QString &title, int patience = Patience)
+{
+    QString id;
+    return QTest::qWaitFor([&] { return !(id = SearchWindow(title)).isEmpty(); }, patience) ? id : QString();
+}
+
+inline bool WindowGone(const QString &title)
+{
+    return QTest::qWaitFor([&] { return SearchWindow(title).isEmpty(); }, Patience);
+}
+
+// Gives the window the keyboard: through the window manager where one runs
+// (windowfocus --sync can stall there), directly on a bare X server.
+[[nodiscard]] inline bool Activate(const QString &window, bool windowManager)
+{
+    return bool(
+        Run(QStringLiteral("xdotool"), {windowManager ? "windowactivate" : "windowfocus", "--sync", window}));
+}
+
+// The client area of a window on the screen, as xwininfo reports it.
+inline QRect ClientGeometry(const QString &window)
+{
+    const auto info = Run(QStringLiteral("xwininfo"), {"-id", window});
+    if (!info)
+        return {};
+    const auto field = [&](const char *name) {
+        const QRegularExpression line(QLatin1String(name) + QStringLiteral(":\\s+(-?\\d+)"));
+        return line.match(QString::fromLatin1(*info)).captured(1).toInt();
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
+inline bool IsMapped(const QString &window)
+{
+    const auto info = Run(QStringLiteral("xwininfo"), {"-id", window});
+    return info && info->contains("IsViewable");
+}
+
+// The window manager's frame around a client: the client's area grown by the
+// frame extents the manager announces.
+inline QRect FrameGeometry(const QString &window)
+{
+    const auto extents = Run(QStringLiteral("xprop"), {"-id", window, "_NET_FRAME_EXTENTS"});
+    const QStringList parts = QString::fromLatin1(extents.value_or(QByteArray())).section('=', 1).split(',');
+    if (parts.size() != 4)
+        return {};
+    const int left = parts[0].toInt(), right = parts[1].toInt(), top = parts[2].toInt(),
+              bottom = parts[3].toInt();
+    return ClientGeometry(window).adjusted(-left, -top, right, bottom);
+}
+
+// The bounding box of the pixels of exactly one colour inside an area.
+inline QRect ColourBounds(const QImage &shot, QRgb colour, QRect area)
+{
+    QRect bounds;
+    area &= shot.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+const QRgb Yellow = qRgb(255, 255, 0), White = qRgb(255, 255, 255);
+const std::array<QRgb, 4> PlanetColours{qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(0, 0, 0)};
+constexpr QSize ImageSize(862, 589);
+constexpr QPoint ImageCentre(431, 294);
+
+// The program, started fresh and killed if a test leaves it running.
+class TRunningProgram
+{
+public:
+    explicit TRunningProgram(const QStringList &environmentExtras = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntime.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const QString &extra : environmentExtras)
+            environment.insert(extra.section('=', 0, 0), extra.section('=', 1));
+        FProcess.setProcessEnvironment(environment);
+        FProcess.start(QStringLiteral(SOLAR_PROGRAM), {});
+        // The X server must not reset between programs (-noreset), or a start can find it gone.
+        [[maybe_unused]] const bool found = QTest::qWaitFor(
+            [&] {
+                FWindow = SearchWindow(QStringLiteral("Solar system"));
+                return !FWindow.isEmpty() || FProcess.state() == QProcess::NotRunning;
+            },
+            StartPatience);
+    }
+    ~TRunningProgram()
+    {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished(Patience);
+        }
+    }
+
+    QString Window() const { return FWindow; }
+    QProcess &Process() { return FProcess; }
+    QByteArray Errors() { return FProcess.readAllStandardError(); }
+
+    // The image area on the screen, found by the sun in its middle.
+    static std::optional<QRect> ImageArea(const QImage &shot, int scale = 1)
+    {
+        const QRect sun = ColourBounds(shot, Yellow, shot.rect());
+        if (sun.size() != QSize(40, 40) * scale)
+            return std::nullopt;
+        const QPoint centre = sun.topLeft() + QPoint(20, 20) * scale;
+        return QRect(centre - ImageCentre * scale, ImageSize * scale);
+    }
+
+    // Ended by itself, with exit code 0.
+    bool EndsCleanly()
+    {
+        return FProcess.waitForFinished(Patience) && FProcess.exitStatus() == QProcess::NormalExit &&
+               FProcess.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir FRuntime;
+    QProcess FProcess;
+    QString FWindow;
+};
+
+// Where planet k's mark stands, relative to the image area's centre.
+inline std::optional<QPointF> PlanetOffset(const QImage &shot, QRect area, int k)
+{
+    const QRect mark = ColourBounds(shot, PlanetColours.at(k - 1), area);
+    if (mark.size() != QSize(6, 6))
+        return std::nullopt;
+    return QPointF(mark.left() + 3 - area.left() - ImageCentre.x(),
+                   mark.top() + 3 - area.top() - ImageCentre.y());
+}
+
+} // namespace Desktop

@@ -1,0 +1,255 @@
+// The real program under Openbox, a real X11 window manager: where the frames
+// sit, what the close boxes and Alt+F4 do, and minimising while planets move or
+// while the settings dialog is open.
+
+#include "e2e/Desktop.h"
+#include "support/Masks.h"
+
+#include <cmath>
+
+using namespace Desktop;
+
+namespace {
+
+const QString Dialog = QStringLiteral("Form2");
+
+bool WindowManagerRuns()
+{
+    const auto check = Run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return check && check->contains("window id");
+}
+
+// The close box sits at the right end of Openbox's title bar.
+QPoint CloseBox(const QString &window)
+{
+    const QRect frame = FrameGeometry(window);
+    const int titleHeight = ClientGeometry(window).top() - frame.top();
+    return {frame.right() - 8, frame.top() + titleHeight / 2};
+}
+
+QString ActiveWindow()
+{
+    return QString::fromLatin1(Run(QStringLiteral("xdotool"), {"getactivewindow"}).value_or("")).trimmed();
+}
+
+// Opens the settings dialog from the main window and gives it the keyboard.
+QString OpenSettings()
+{
+    if (!Keys(QStringLiteral("alt+s")))
+        return {};
+    const QString dialog = FindWindow(Dialog);
+    return !dialog.isEmpty() && Activate(dialog, true) ? dialog : QString();
+}
+
+// Speeds 1/10 to 4/10, the focus left on "Ok".
+const QString ChooseAllAndTabToOk = QStringLiteral("Down Tab 2 Tab 3 Tab 4 Tab");
+
+// Runs one user command on a program whose main window has the keyboard.
+void Command(const TRunningProgram &program, const QString &command)
+{
+    if (command == QLatin1String("ok") || command == QLatin1String("cancel")) {
+        QVERIFY(!OpenSettings().isEmpty());
+        QVERIFY(Keys(command == QLatin1String("ok") ? ChooseAllAndTabToOk + QStringLiteral(" space")
+                                                    : QStringLiteral("alt+F4")));
+        QVERIFY(WindowGone(Dialog));
+        QVERIFY(Activate(program.Window(), true));
+    } else if (command == QLatin1String("start")) {
+        QVERIFY(Keys(QStringLiteral("alt+p s")));
+    } else if (command == QLatin1String("pause")) {
+        QVERIFY(Keys(QStringLiteral("alt+p p")));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(command)));
+    }
+}
+
+// Each planet's mark as the reference mask paints a 6 x 6 box, on its orbit.
+QString MarksMismatch(const QImage &shot, QRect area)
+{
+    const QStringList mask = ReadMask(QStringLiteral("ellipse-6x6.txt"));
+    if (mask.isEmpty())
+        return QStringLiteral("no 6 x 6 mask");
+    for (int k = 1; k <= 4; ++k) {
+        const QRgb colour = PlanetColours.at(k - 1);
+        const QRect mark = ColourBounds(shot, colour, area);
+        if (mark.size() != QSize(6, 6))
+            return QStringLiteral("planet %1 covers %2 x %3").arg(k).arg(mark.width()).arg(mark.height());
+        for (int row = 0; row < mask.size(); ++row)
+            for (int column = 0; column < mask[row].size(); ++column) {
+                const QPoint at = mark.topLeft() + QPoint(column - 2, row - 2);
+                if ((mask[row][column] == QLatin1Char('#')) !=
+                    ((shot.pixel(at) & 0xFFFFFF) == (colour & 0xFFFFFF)))
+                    return QStringLiteral("planet %1 differs from the mask at %2, %3")
+                        .arg(k)
+                        .arg(column)
+                        .arg(row);
+            }
+        const QPoint offset = mark.topLeft() + QPoint(3, 3) - area.topLeft() - ImageCentre;
+        if (std::abs(std::hypot(offset.x(), offset.y()) - 58 * k) > 1)
+            return QStringLiteral("planet %1 off its orbit at %2, %3").arg(k).arg(offset.x()).arg(offset.y());
+    }
+    return {};
+}
+
+} // namespace
+
+class TOpenboxTest : public QObject
+{
+    Q_OBJECT
+
+    QProcess FWindowManager;
+
+    // The program, started and given the keyboard through the window manager.
+    static bool Ready(const TRunningProgram &program)
+    {
+        return !program.Window().isEmpty() && Activate(program.Window(), true);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FWindowManager.start(QStringLiteral("openbox"), {"--sm-disable"});
+        QVERIFY2(QTest::qWaitFor(WindowManagerRuns, StartPatience), "Openbox did not start");
+    }
+
+    void cleanupTestCase()
+    {
+        FWindowManager.terminate();
+        FWindowManager.waitForFinished(Patience);
+    }
+
+    void framesSitWhereDesigned()
+    {
+        TRunningProgram program;
+        QVERIFY2(Ready(program), program.Errors());
+        QTRY_COMPARE(FrameGeometry(program.Window()).topLeft(), QPoint(243, 149));
+        const QString dialog = OpenSettings();
+        QVERIFY(!dialog.isEmpty());
+        QTRY_COMPARE(FrameGeometry(dialog).topLeft(), QPoint(840, 319));
+        QVERIFY(Keys(QStringLiteral("alt+F4")));
+        QVERIFY(WindowGone(Dialog));
+        QVERIFY(Activate(program.Window(), true));
+        QVERIFY(Keys(QStringLiteral("alt+F4")));
+        QVERIFY(program.EndsCleanly());
+    }
+
+    void dialogClosedByTheWindowManagerCancels_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Alt+F4") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    // Cancelled: no planets appear, and the choices and the focus are kept, so
+    // the next showing takes "Ok" at once.
+    void dialogClosedByTheWindowManagerCancels()
+    {
+        QFETCH(bool, closeBox);
+        TRunningProgram program;
+        QVERIFY2(Ready(program), program.Errors());
+        const QString dialog = OpenSettings();
+        QVERIFY(!dialog.isEmpty());
+        QVERIFY(Keys(ChooseAllAndTabToOk));
+        QVERIFY(closeBox ? Click(CloseBox(dialog)) : Keys(QStringLiteral("alt+F4")));
+        QVERIFY(WindowGone(Dialog));
+        QVERIFY(program.Process().state() == QProcess::Running);
+        QVERIFY(Activate(program.Window(), true));
+        QImage shot = Screenshot();
+        const auto area = program.ImageArea(shot);
+        QVERIFY(area);
+        QVERIFY(ColourBounds(shot, PlanetColours[0], *area).isEmpty());
+
+        QVERIFY(!OpenSettings().isEmpty());
+        QVERIFY(Keys(QStringLiteral("space")));
+        QVERIFY(WindowGone(Dialog));
+        QVERIFY(
+            QTest::qWaitFor([&] { return MarksMismatch(shot = Screenshot(), *area).isEmpty(); }, Patience));
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(PlanetOffset(shot, *area, k).value_or(QPointF()), QPointF(58 * k, 0));
+    }
+
+    void mainWindowCloseBoxEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("commands");
+        QTest::newRow("no planets") << "";
+        QTest::newRow("ready") << "ok";
+        QTest::newRow("running") << "ok start";
+        QTest::newRow("paused") << "ok start pause";
+        QTest::newRow("dialog just closed") << "ok start cancel";
+    }
+
+    void mainWindowCloseBoxEndsTheProgram()
+    {
+        QFETCH(QString, commands);
+        TRunningProgram program;
+        QVERIFY2(Ready(program), program.Errors());
+        for (const QString &command : commands.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            Command(program, command);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(Click(CloseBox(program.Window())));
+        QVERIFY(program.EndsCleanly());
+        QCOMPARE(program.Errors().trimmed(), QByteArray());
+    }
+
+    // A minimised dialog leaves the main window blocked; activating the main
+    // window must bring the dialog back as it was.
+    void minimisedDialogComesBackWhenTheMainWindowIsActivated()
+    {
+        TRunningProgram program;
+        QVERIFY2(Ready(program), program.Errors());
+        const auto area = program.ImageArea(Screenshot());
+        QVERIFY(area);
+        const QString dialog = OpenSettings();
+        QVERIFY(!dialog.isEmpty());
+        QVERIFY(Keys(ChooseAllAndTabToOk));
+        QVERIFY(Run(QStringLiteral("xdotool"), {"windowminimize", "--sync", dialog}));
+        QTRY_VERIFY(!IsMapped(dialog));
+
+        // Not --sync: the window that ends up active is the dialog, not this one.
+        QVERIFY(Run(QStringLiteral("xdotool"), {"windowactivate", program.Window()}));
+        QTRY_VERIFY_WITH_TIMEOUT(IsMapped(dialog) && ActiveWindow() == dialog, Patience);
+
+        QVERIFY(Keys(QStringLiteral("space"))); // the focus is still on "Ok"
+        QVERIFY(WindowGone(Dialog));
+        QImage shot;
+        QVERIFY(
+            QTest::qWaitFor([&] { return MarksMismatch(shot = Screenshot(), *area).isEmpty(); }, Patience));
+        QVERIFY(Activate(program.Window(), true));
+        QVERIFY(Keys(QStringLiteral("alt+p e")));
+        QVERIFY(program.EndsCleanly());
+    }
+
+    void marksAreWholeAfterMinimiseAndRestoreWhileMoving()
+    {
+        TRunningProgram program;
+        QVERIFY2(Ready(program), program.Errors());
+        const auto area = program.ImageArea(Screenshot());
+        QVERIFY(area);
+        Command(program, QStringLiteral("ok"));
+        Command(program, QStringLiteral("start"));
+        QVERIFY(Run(QStringLiteral("xdotool"), {"windowminimize", "--sync", program.Window()}));
+        QTRY_VERIFY(!IsMapped(program.Window()));
+        QTest::qWait(500); // the planets go on moving meanwhile
+        QVERIFY(Activate(program.Window(), true));
+        QTRY_VERIFY(IsMapped(program.Window()));
+        Command(program, QStringLiteral("pause"));
+
+        // Once the picture holds still, every mark is whole and on its orbit.
+        QImage shot = Screenshot(), previous;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                previous = std::exchange(shot, Screenshot());
+                return !shot.isNull() && shot.copy(*area) == previous.copy(*area);
+            },
+            Patience));
+        const QString mismatch = MarksMismatch(shot, *area);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(PlanetOffset(shot, *area, 4).value_or(QPointF()).y() > 0); // it did move, clockwise
+        QVERIFY(Keys(QStringLiteral("alt+p e")));
+        QVERIFY(program.EndsCleanly());
+    }
+};
+
+QTEST_GUILESS_MAIN(TOpenboxTest)
+#include "tst_openbox.moc"
