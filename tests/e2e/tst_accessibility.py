@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""The real program through the accessibility bus, as a screen reader sees it:
+names and roles of the menu items, lists and buttons, and a drawing surface
+whose description follows what it shows. Driven with keys, as its user would.
+
+Run inside a D-Bus session on an X display: tst_accessibility.sh sets them up.
+Usage: tst_accessibility.py PROGRAM
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import pyatspi
+
+PROGRAM = sys.argv.pop(1)
+PATIENCE = 20  # seconds for anything to happen
+START_PATIENCE = 90  # a cold start may first build font caches
+
+
+def wait_for(condition, patience=PATIENCE):
+    deadline = time.monotonic() + patience
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    return condition()
+
+
+def keys(*strokes):
+    subprocess.run(["xdotool", "key", "--delay", "80", *strokes], check=True, timeout=PATIENCE)
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, role, name=None):
+    for node in walk(root):
+        if node.getRoleName() == role and (name is None or node.name == name):
+            return node
+    return None
+
+
+def application(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+class AccessibilityTest(unittest.TestCase):
+    def setUp(self):
+        self.runtime = tempfile.TemporaryDirectory()
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           XDG_RUNTIME_DIR=self.runtime.name)
+        environment.pop("QT_QPA_PLATFORM", None)
+        self.program = subprocess.Popen([PROGRAM], env=environment, stderr=subprocess.PIPE)
+        self.app = wait_for(lambda: application(self.program.pid), START_PATIENCE)
+        self.assertIsNotNone(self.app, "the program never showed up on the accessibility bus")
+        self.window = wait_for(lambda: find(self.app, "frame", "Solar system"))
+        self.assertIsNotNone(self.window)
+
+    def tearDown(self):
+        if self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        self.program.stderr.close()
+        self.runtime.cleanup()
+
+    def surface_says(self, words):
+        surface = find(self.window, "animation")
+
+        def says():
+            surface.clearCache()
+            return words in surface.description
+        return surface is not None and wait_for(says)
+
+    def test_menu_lists_and_buttons_carry_names_and_roles(self):
+        for name in ("Planets", "Start", "Pause", "Exit", "Settings"):
+            self.assertIsNotNone(find(self.window, "menu item", name), name)
+        keys("alt+s")
+        dialog = wait_for(lambda: find(self.app, "dialog", "Form2"))
+        self.assertIsNotNone(dialog, "the settings dialog did not open")
+        for k in range(1, 5):
+            self.assertIsNotNone(find(dialog, "combo box", f"Rychlost planety {k}"), k)
+        for name in ("Ok", "Cancel"):
+            self.assertIsNotNone(find(dialog, "push button", name), name)
+        keys("alt+F4")
+        keys("alt+p", "e")
+        self.assertEqual(self.program.wait(PATIENCE), 0)
+
+    def test_surface_tells_what_it_shows(self):
+        surface = find(self.window, "animation")
+        self.assertIsNotNone(surface, "the drawing surface is not announced as an animation")
+        self.assertTrue(surface.name)
+        self.assertTrue(self.surface_says("no planets"))
+        keys("alt+s")
+        self.assertIsNotNone(wait_for(lambda: find(self.app, "dialog", "Form2")))
+        keys("Down", "Tab", "2", "Tab", "3", "Tab", "4", "Tab", "space")
+        self.assertTrue(self.surface_says("standing still"), "after Ok")
+        keys("alt+p", "s")
+        self.assertTrue(self.surface_says("moving"), "after Start")
+        keys("alt+p", "p")
+        self.assertTrue(self.surface_says("standing still"), "after Pause")
+        keys("alt+p", "p")
+        self.assertTrue(self.surface_says("moving"), "after Pause again")
+        keys("alt+p", "e")
+        self.assertEqual(self.program.wait(PATIENCE), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
