@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite through ctest:
 # once as built for use, once under AddressSanitizer with UndefinedBehaviorSanitizer,
-# and once under ThreadSanitizer (all but the tests on a real X display, where Qt runs a
-# D-Bus thread of its own that ThreadSanitizer cannot see into).
+# and once under ThreadSanitizer (all but the tests on a real display server, where Qt
+# runs a D-Bus thread of its own that ThreadSanitizer cannot see into).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -14,9 +14,9 @@ run_suite() {
     shift 2
     echo "== $dir"
     build_into "$dir" "$@"
-    ctest --test-dir "$dir" --output-on-failure --parallel 2 ${exclude:+--exclude-regex "$exclude"}
+    ctest --test-dir "$dir" --output-on-failure --parallel 2 ${exclude:+--label-exclude "$exclude"}
 }
 
 run_suite build ""
 run_suite build-asan "" -DSOLAR_SANITIZE=address,undefined
-run_suite build-tsan "e2e|bench_quick" -DSOLAR_SANITIZE=thread
+run_suite build-tsan display -DSOLAR_SANITIZE=thread
