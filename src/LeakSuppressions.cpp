@@ -5,5 +5,7 @@
 extern "C" const char *__lsan_default_suppressions()
 {
     // libdbus: the session-bus connection Qt's desktop integration opens under X11.
-    return "leak:libdbus-1.so\n";
+    // libwayland-client: protocol objects Qt's Wayland plugin leaves to the process end.
+    return "leak:libdbus-1.so\n"
+           "leak:libwayland-client.so\n";
 }

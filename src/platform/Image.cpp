@@ -1,8 +1,12 @@
 #include "platform/Image.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +27,6 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     FFrameTimer.setSingleShot(true);
     FFrameTimer.setTimerType(Qt::PreciseTimer);
-    FFrameTimer.setInterval(FrameIntervalMs);
     connect(&FFrameTimer, &QTimer::timeout, this, &TImage::ShowChanges);
 }
 
@@ -39,14 +42,57 @@ TCanvas &TImage::Canvas()
 void TImage::PictureChanged(const QRect &area)
 {
     FDirty += area;
-    if (!FFrameTimer.isActive())
-        FFrameTimer.start();
+    if (!FramePending())
+        ScheduleFrame();
+}
+
+std::chrono::nanoseconds TImage::FramePeriod() const
+{
+    const qreal hertz = screen() ? screen()->refreshRate() : 0;
+    return std::chrono::nanoseconds(qRound64(1e9 / (hertz > 1 ? hertz : 60)));
+}
+
+TImage::TClock::time_point TImage::NextFrameDue(TClock::time_point lastDue, TClock::time_point now,
+                                                std::chrono::nanoseconds period)
+{
+    const TClock::time_point due = lastDue + period;
+    return now - due >= period ? now : due;
+}
+
+// Wayland's compositor says when it wants the next frame; elsewhere a timer
+// keeps the beat of the screen's refresh.
+void TImage::ScheduleFrame()
+{
+    QWindow *frameWindow = window()->windowHandle();
+    if (frameWindow && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        frameWindow->removeEventFilter(this);
+        frameWindow->installEventFilter(this);
+        FAwaitingPlatformFrame = true;
+        frameWindow->requestUpdate();
+        return;
+    }
+    const TClock::time_point now = TClock::now();
+    FDue = NextFrameDue(FLastDue, now, FramePeriod());
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(std::max(FDue - now, TClock::duration::zero()));
+    FFrameTimer.start(wait);
+}
+
+bool TImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::UpdateRequest && FAwaitingPlatformFrame) {
+        FAwaitingPlatformFrame = false;
+        FDue = TClock::now();
+        ShowChanges();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TImage::ShowChanges()
 {
     update(FDirty);
     FDirty = QRegion();
+    FLastDue = FDue;
 }
 
 void TImage::paintEvent(QPaintEvent *event)

@@ -1,13 +1,15 @@
 #pragma once
 // The image control: owns a canvas whose picture comes into being at the first
 // use with the control's size at that moment, and shows it pixel for pixel at
-// its top-left corner. Drawings are collected and shown at most once a frame.
+// its top-left corner. Drawings are collected and shown once a frame of the
+// screen the control is on, only where they changed.
 
 #include "platform/Canvas.h"
 
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 
 class TImage : public QWidget
@@ -15,23 +17,39 @@ class TImage : public QWidget
     Q_OBJECT
 
 public:
+    using TClock = std::chrono::steady_clock;
+
     explicit TImage(QWidget *parent = nullptr);
     ~TImage() override;
 
     TCanvas &Canvas();
     bool HasPicture() const { return FCanvas != nullptr; }
 
-    // How often the screen is brought up to date while drawings keep coming.
-    static constexpr int FrameIntervalMs = 16;
+    // True while drawings wait for their frame; nothing wakes up otherwise.
+    bool FramePending() const { return FFrameTimer.isActive() || FAwaitingPlatformFrame; }
+
+    // The refresh period of the screen the control is on now.
+    std::chrono::nanoseconds FramePeriod() const;
+
+    // When the next frame falls due: one period after the last one fell due,
+    // so that frames stay evenly spaced while drawings keep coming; after an
+    // idle spell of more than a period, at once, in a new phase.
+    static TClock::time_point NextFrameDue(TClock::time_point lastDue, TClock::time_point now,
+                                           std::chrono::nanoseconds period);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void PictureChanged(const QRect &area);
+    void ScheduleFrame();
     void ShowChanges();
 
     std::unique_ptr<TCanvas> FCanvas;
     QRegion FDirty;
     QTimer FFrameTimer;
+    TClock::time_point FLastDue;
+    TClock::time_point FDue;
+    bool FAwaitingPlatformFrame = false;
 };

@@ -37,10 +37,12 @@ inline std::optional<QByteArray> Run(const QString &program, const QStringList &
         Run(QStringLiteral("xdotool"), QStringList{"key", "--delay", "80"} + keys.split(QLatin1Char(' '))));
 }
 
+// Not mousemove --sync: it waits for a motion that never comes when the
+// pointer already stands there.
 [[nodiscard]] inline bool Click(QPoint at)
 {
     return bool(Run(QStringLiteral("xdotool"),
-                    {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+                    {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
 }
 
 // The whole screen, or a null image where it could not be taken.
@@ -65,6 +67,20 @@ inline QString FindWindow(const QString &title, int patience = Patience)
 {
     QString id;
     return QTest::qWaitFor([&] { return !(id = SearchWindow(title)).isEmpty(); }, patience) ? id : QString();
+}
+
+// The program shows its main window alone: no menu open, no dialog. A user
+// waits for that before the next click, which an open menu would swallow.
+inline bool OnlyMainWindowShown()
+{
+    return QTest::qWaitFor(
+        [] {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--class", "solar-system"});
+            search.waitForFinished(Patience);
+            return search.readAllStandardOutput().trimmed().split('\n').size() == 1;
+        },
+        Patience);
 }
 
 inline bool WindowGone(const QString &title)

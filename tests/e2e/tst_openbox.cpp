@@ -60,6 +60,7 @@ void Command(const TRunningProgram &program, const QString &command)
     } else {
         QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(command)));
     }
+    QVERIFY(OnlyMainWindowShown());
 }
 
 // Each planet's mark as the reference mask paints a 6 x 6 box, on its orbit.

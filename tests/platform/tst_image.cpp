@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -103,11 +104,53 @@ private slots:
             drawn += box;
         }
         QTRY_VERIFY(counter.Paints > 0);
-        QTest::qWait(3 * TImage::FrameIntervalMs);
+        QVERIFY(!image.FramePending()); // and so no later paint can come
         QCOMPARE(counter.Paints, 1);
         QVERIFY((drawn - counter.Painted).isEmpty());
         // Only what changed is painted.
         QVERIFY(!counter.Painted.contains(QPoint(150, 100)));
+    }
+
+    // A frame timer put off by every drawing would never show anything.
+    void drawingsThatKeepComingStillReachTheScreen()
+    {
+        TImage image;
+        image.resize(400, 300);
+        image.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&image));
+        TPaintCounter counter;
+        image.installEventFilter(&counter);
+        int drawn = 0;
+        QTimer drawing;
+        connect(&drawing, &QTimer::timeout, &image, [&] {
+            const int x = 10 + (drawn++ % 300);
+            image.Canvas().Ellipse(x, 10, x + 6, 16);
+        });
+        drawing.start(2);
+        QTRY_VERIFY_WITH_TIMEOUT(counter.Paints >= 5, 20000);
+        drawing.stop();
+        QTRY_VERIFY(!image.FramePending());
+    }
+
+    void framesFallDueOnTheBeat_data()
+    {
+        QTest::addColumn<int>("now"); // ms after the last frame fell due, 16 ms a period
+        QTest::addColumn<int>("due");
+        QTest::newRow("early: one period after the last") << 5 << 16;
+        QTest::newRow("on time") << 16 << 16;
+        QTest::newRow("late: at once, still on the beat") << 20 << 16;
+        QTest::newRow("idle for a period: at once, a new beat") << 32 << 32;
+        QTest::newRow("idle for long") << 500 << 500;
+    }
+
+    void framesFallDueOnTheBeat()
+    {
+        using namespace std::chrono;
+        QFETCH(int, now);
+        QFETCH(int, due);
+        const TImage::TClock::time_point last{seconds(100)};
+        QCOMPARE(TImage::NextFrameDue(last, last + milliseconds(now), milliseconds(16)),
+                 last + milliseconds(due));
     }
 };
 
