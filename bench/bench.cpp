@@ -1,37 +1,44 @@
-// Benchmark of the running program: step rate against its limit, CPU per step
-// against a floor, paints per second, start-up and memory against a minimal Qt
-// window, time to exit, and how many running workers still keep their pace.
+// Benchmark of the program as users run it: the real event loop, frames counted
+// where they reach the X server, the delay from a key press made at the server
+// to the menu being shown, and every figure against an anchor measured in the
+// same run: a bare hand-over of the same workers, the screen's refresh, a
+// minimal Qt window.
 //
 // Runs under an X display (bench.sh provides Xvfb). Child modes (--probe=...)
 // are started by the benchmark itself to measure a fresh process.
 
 #include "Forms.h"
+#include "XServer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
 #include <QProcess>
-#include <QTest>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
-constexpr double StepSleepSeconds = 0.010;
+using XServer::TClock;
+using namespace std::chrono_literals;
 
-double MonotonicSeconds()
+double SecondsBetween(TClock::time_point from, TClock::time_point to)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    return std::chrono::duration<double>(to - from).count();
 }
 
 double CpuSeconds()
@@ -55,11 +62,60 @@ long PeakRssKb()
     return -1;
 }
 
-double Median(std::vector<double> values)
+// The value below which the given share of the values lies.
+double Percentile(std::vector<double> values, double share)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
 }
+
+double Median(const std::vector<double> &values)
+{
+    return Percentile(values, 0.5);
+}
+
+// The real event loop for a while, as the program's own runs.
+void RunEventLoop(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The real event loop until the condition holds, or the patience runs out.
+bool RunEventLoopUntil(const std::function<bool()> &condition, std::chrono::milliseconds patience = 30s)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(patience, &loop, &QEventLoop::quit);
+    if (!condition())
+        loop.exec();
+    return condition();
+}
+
+// The bare hand-over: what a planet worker does without any drawing. Its step
+// rate is the limit the program's workers are weighed against.
+class TBareWorker : public TThread
+{
+public:
+    ~TBareWorker() override { Stop(); }
+
+protected:
+    void Execute() override
+    {
+        while (!Terminated()) {
+            Synchronize([] {});
+            Sleep(10);
+        }
+    }
+};
 
 // The two windows as the program's start-up makes them, shown.
 struct TWindows
@@ -67,7 +123,7 @@ struct TWindows
     TWindows()
     {
         Form1->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(Form1);
+        RunEventLoopUntil([] { return Form1->windowHandle() && Form1->windowHandle()->isExposed(); });
     }
     TForms FForms;
 };
@@ -84,118 +140,109 @@ void StartNewSet()
     Form1->Start1->trigger();
 }
 
-// A worker whose request to the GUI thread does nothing: the cost floor.
-class TIdlePlanet : public TPlanetThread
+std::vector<TThread *> AllPlanets()
 {
-public:
-    using TPlanetThread::TPlanetThread;
-    ~TIdlePlanet() override { Stop(); }
-
-protected:
-    void UpdatePosition() override {}
-};
-
-class TPaintCounter : public QObject
-{
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        Paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-std::vector<TPlanetThread *> AllWorkers()
-{
-    std::vector<TPlanetThread *> workers;
-    for (const auto &former : Form1->FFormerPlanets)
-        workers.push_back(former.get());
+    std::vector<TThread *> workers;
     for (int k = 1; k <= 4; ++k)
         workers.push_back(Form1->FPlanets[k].get());
+    for (const auto &former : Form1->FFormerPlanets)
+        workers.push_back(former.get());
     return workers;
+}
+
+struct TFrameStats
+{
+    double PerSecond = 0, MedianMs = 0, P99Ms = 0, MaxMs = 0;
+};
+
+TFrameStats FrameStats(const std::vector<TClock::time_point> &frames)
+{
+    TFrameStats stats;
+    if (frames.size() < 2)
+        return stats;
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        intervals.push_back(SecondsBetween(frames[i - 1], frames[i]) * 1000);
+    stats.PerSecond = double(intervals.size()) / SecondsBetween(frames.front(), frames.back());
+    stats.MedianMs = Median(intervals);
+    stats.P99Ms = Percentile(intervals, 0.99);
+    stats.MaxMs = *std::max_element(intervals.begin(), intervals.end());
+    return stats;
 }
 
 struct TRun
 {
     std::vector<double> StepsPerSecond; // per worker
-    std::vector<double> StepRatio;      // per worker, to 1 / (10 ms + its mean wait)
     double CpuMicrosPerStep = 0;
-    double PaintsPerSecond = 0;
+    TFrameStats Frames;
+    std::vector<double> MenuDelaysMs;
 };
 
-// Lets the workers run for a while and weighs what they did.
-TRun Measure(double seconds)
+// Lets the workers run under the real event loop and weighs what they did;
+// then, if asked, presses Alt+P at the server a number of times.
+TRun Measure(const std::vector<TThread *> &workers, std::chrono::milliseconds time, int menuSamples = 0)
 {
-    QTest::qWait(300); // past the first steps
-    TPaintCounter paints;
-    Form1->Image1->installEventFilter(&paints);
-    const auto workers = AllWorkers();
-    std::vector<TThread::TRequestStats> before;
-    for (auto *worker : workers)
-        before.push_back(worker->RequestStats());
-    const double cpu0 = CpuSeconds(), t0 = MonotonicSeconds();
-    QTest::qWait(int(seconds * 1000));
-    const double cpu1 = CpuSeconds(), t1 = MonotonicSeconds();
+    RunEventLoop(300ms); // past the first steps
+    std::optional<XServer::TFrameCounter> frames;
+    if (Form1)
+        frames.emplace(std::uint32_t(Form1->winId()));
+    std::vector<std::uint64_t> before;
+    for (TThread *worker : workers)
+        before.push_back(worker->RequestStats().Served);
+    const double cpu0 = CpuSeconds();
+    const TClock::time_point t0 = TClock::now();
+    RunEventLoop(time);
+    const double cpu1 = CpuSeconds();
+    const double seconds = SecondsBetween(t0, TClock::now());
 
     TRun run;
-    double totalSteps = 0;
+    double steps = 0;
     for (std::size_t i = 0; i < workers.size(); ++i) {
-        const auto after = workers[i]->RequestStats();
-        const double steps = double(after.Served - before[i].Served);
-        const double waited = std::chrono::duration<double>(after.Waited - before[i].Waited).count();
-        const double rate = steps / (t1 - t0);
-        const double limit = 1.0 / (StepSleepSeconds + (steps > 0 ? waited / steps : 0));
-        run.StepsPerSecond.push_back(rate);
-        run.StepRatio.push_back(rate / limit);
-        totalSteps += steps;
+        const double made = double(workers[i]->RequestStats().Served - before[i]);
+        run.StepsPerSecond.push_back(made / seconds);
+        steps += made;
     }
-    run.CpuMicrosPerStep = totalSteps > 0 ? (cpu1 - cpu0) * 1e6 / totalSteps : 0;
-    run.PaintsPerSecond = paints.Paints / (t1 - t0);
-    Form1->Image1->removeEventFilter(&paints);
+    run.CpuMicrosPerStep = steps > 0 ? (cpu1 - cpu0) * 1e6 / steps : 0;
+    if (frames)
+        run.Frames = FrameStats(frames->Frames());
+    if (menuSamples > 0 && Form1) {
+        Form1->activateWindow();
+        RunEventLoopUntil([] { return QGuiApplication::focusWindow() == Form1->windowHandle(); });
+        std::atomic<bool> done{false};
+        std::thread presser([&] {
+            run.MenuDelaysMs = XServer::MenuDelays(menuSamples);
+            done = true;
+        });
+        RunEventLoopUntil([&] { return done.load(); }, 120s);
+        presser.join();
+    }
     return run;
 }
 
-TRun MeasureProgram(double seconds)
+double Mean(const std::vector<double> &values)
 {
-    TWindows windows;
-    StartNewSet();
-    return Measure(seconds);
-}
-
-TRun MeasureFloor(double seconds)
-{
-    TWindows windows;
-    for (int k = 1; k <= 4; ++k) {
-        Form1->FPlanets[k] = std::make_unique<TIdlePlanet>(clBlack, 58.0 * k, k / 10.0);
-        Form1->FPlanets[k]->Resume();
-    }
-    return Measure(seconds);
-}
-
-double MeanRatioWith(int workers, double seconds)
-{
-    TWindows windows;
-    for (int set = 0; set < workers / 4; ++set)
-        StartNewSet();
-    const TRun run = Measure(seconds);
     double sum = 0;
-    for (double ratio : run.StepRatio)
-        sum += ratio;
-    return sum / double(run.StepRatio.size());
+    for (double value : values)
+        sum += value;
+    return values.empty() ? 0 : sum / double(values.size());
 }
 
-// A fresh process of this benchmark in a probe mode; its output's lines as numbers.
-std::vector<double> RunProbe(const QString &probe, double *startedAt)
+// A fresh process of this benchmark in a probe mode: its output's lines as
+// numbers, then the time it ended; nothing if it failed or hung.
+std::optional<std::vector<double>> RunProbe(const QString &probe, TClock::time_point *startedAt)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    *startedAt = MonotonicSeconds();
+    *startedAt = TClock::now();
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe=") + probe});
-    child.waitForFinished(60000);
-    const double endedAt = MonotonicSeconds();
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
+        std::fprintf(stderr, "probe %s failed\n", qPrintable(probe));
+        child.kill();
+        child.waitForFinished();
+        return std::nullopt;
+    }
+    const double endedAt = SecondsBetween(TClock::time_point{}, TClock::now());
     std::vector<double> numbers;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty())
@@ -203,6 +250,20 @@ std::vector<double> RunProbe(const QString &probe, double *startedAt)
     numbers.push_back(endedAt);
     return numbers;
 }
+
+class TFirstPaint : public QObject
+{
+public:
+    std::optional<TClock::time_point> At;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !At)
+            At = TClock::now();
+        return false;
+    }
+};
 
 // Probe: start-up until the drawing surface's first painted frame, then the
 // peak memory; the program's windows, or a minimal window of the same size.
@@ -223,14 +284,13 @@ int ProbeStartup(bool minimal)
         window = Form1;
         surface = Form1->Image1;
     }
-    TPaintCounter painted;
+    TFirstPaint painted;
     surface->installEventFilter(&painted);
     window->show();
-    if (!QTest::qWaitFor([&] { return painted.Paints > 0; }, 30000))
+    if (!RunEventLoopUntil([&] { return painted.At.has_value(); }))
         return 1;
-    const double paintedAt = MonotonicSeconds();
-    QTest::qWait(300);
-    std::printf("%.6f\n%ld\n", paintedAt, PeakRssKb());
+    RunEventLoop(300ms);
+    std::printf("%.6f\n%ld\n", SecondsBetween(TClock::time_point{}, *painted.At), PeakRssKb());
     return 0;
 }
 
@@ -240,7 +300,7 @@ int ProbeExit()
     TWindows windows;
     StartNewSet();
     QTimer::singleShot(500, Form1, [] {
-        std::printf("%.6f\n", MonotonicSeconds());
+        std::printf("%.6f\n", SecondsBetween(TClock::time_point{}, TClock::now()));
         std::fflush(stdout);
         Form1->Exit1->trigger();
     });
@@ -250,41 +310,65 @@ int ProbeExit()
 struct TFigures
 {
     std::array<double, 4> StepsPerSecond{};
-    std::array<double, 4> StepRatio{};
-    double OrbitSeconds4 = 0;
-    double CpuPerStep = 0, CpuFloor = 0;
-    double Paints = 0;
+    double BareStepsPerSecond = 0;
+    double CpuPerStep = 0, BareCpuPerStep = 0;
+    TFrameStats Frames;
     double StartupMs = 0, StartupMinimalMs = 0;
     double RssKb = 0, RssMinimalKb = 0;
     double ExitMs = 0;
-    std::map<int, double> ScaleRatio;
+    std::vector<double> MenuDelaysMs;                  // four running
+    std::map<int, double> StepRatio;                   // by running workers, to the bare limit
+    std::map<int, TFrameStats> FramesWith;             // by running workers
+    std::map<int, std::vector<double>> MenuDelaysWith; // by running workers
 };
 
-TFigures MeasureOnce(double seconds, const std::vector<int> &scales)
+void MeasureStartupAndExit(TFigures &f)
+{
+    TClock::time_point started;
+    if (const auto solar = RunProbe(QStringLiteral("startup"), &started)) {
+        f.StartupMs = (solar->at(0) - SecondsBetween(TClock::time_point{}, started)) * 1000;
+        f.RssKb = solar->at(1);
+    }
+    if (const auto minimal = RunProbe(QStringLiteral("startup-minimal"), &started)) {
+        f.StartupMinimalMs = (minimal->at(0) - SecondsBetween(TClock::time_point{}, started)) * 1000;
+        f.RssMinimalKb = minimal->at(1);
+    }
+    if (const auto exit = RunProbe(QStringLiteral("exit"), &started))
+        f.ExitMs = (exit->at(1) - exit->at(0)) * 1000;
+}
+
+TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &scales, int menuSamples)
 {
     TFigures f;
-    const TRun program = MeasureProgram(seconds);
-    for (int k = 0; k < 4; ++k) {
-        f.StepsPerSecond[k] = program.StepsPerSecond[k];
-        f.StepRatio[k] = program.StepRatio[k];
+    {
+        std::vector<std::unique_ptr<TBareWorker>> bare(4);
+        std::vector<TThread *> workers;
+        for (auto &worker : bare) {
+            worker = std::make_unique<TBareWorker>();
+            worker->Resume();
+            workers.push_back(worker.get());
+        }
+        const TRun run = Measure(workers, time);
+        f.BareStepsPerSecond = Mean(run.StepsPerSecond);
+        f.BareCpuPerStep = run.CpuMicrosPerStep;
     }
-    f.OrbitSeconds4 = 500 / program.StepsPerSecond[3];
-    f.CpuPerStep = program.CpuMicrosPerStep;
-    f.Paints = program.PaintsPerSecond;
-    f.CpuFloor = MeasureFloor(seconds).CpuMicrosPerStep;
-
-    double started = 0;
-    auto solar = RunProbe(QStringLiteral("startup"), &started);
-    f.StartupMs = (solar.at(0) - started) * 1000;
-    f.RssKb = solar.at(1);
-    auto minimal = RunProbe(QStringLiteral("startup-minimal"), &started);
-    f.StartupMinimalMs = (minimal.at(0) - started) * 1000;
-    f.RssMinimalKb = minimal.at(1);
-    auto exit = RunProbe(QStringLiteral("exit"), &started);
-    f.ExitMs = (exit.at(1) - exit.at(0)) * 1000;
-
-    for (int count : scales)
-        f.ScaleRatio[count] = MeanRatioWith(count, seconds);
+    for (int count : scales) {
+        TWindows windows;
+        for (int set = 0; set < count / 4; ++set)
+            StartNewSet();
+        const bool menus = count == scales.front() || count == scales.back();
+        const TRun run = Measure(AllPlanets(), time, menus ? menuSamples : 0);
+        f.StepRatio[count] = Mean(run.StepsPerSecond) / f.BareStepsPerSecond;
+        f.FramesWith[count] = run.Frames;
+        if (menus)
+            f.MenuDelaysWith[count] = run.MenuDelaysMs;
+        if (count == 4) {
+            std::copy_n(run.StepsPerSecond.begin(), 4, f.StepsPerSecond.begin());
+            f.CpuPerStep = run.CpuMicrosPerStep;
+            f.Frames = run.Frames;
+        }
+    }
+    MeasureStartupAndExit(f);
     return f;
 }
 
@@ -296,48 +380,115 @@ template <typename Get> double MedianOf(const std::vector<TFigures> &runs, Get g
     return Median(values);
 }
 
-int Report(const std::vector<TFigures> &runs)
+// The menu delays of all runs together: a percentile of too few samples per
+// run would mean little.
+std::vector<double> PooledMenuDelays(const std::vector<TFigures> &runs, int count)
 {
-    QTextStream out(stdout);
-    QJsonObject json;
-    const auto row = [&](const QString &name, double value, const QString &unit, double anchor,
-                         const QString &anchorName) {
-        out << qSetFieldWidth(34) << Qt::left << name << qSetFieldWidth(12) << Qt::right
-            << QString::number(value, 'f', 2) << qSetFieldWidth(0) << ' ' << unit;
-        if (anchor > 0)
-            out << "   ratio " << QString::number(value / anchor, 'f', 3) << " to " << anchorName;
-        out << '\n';
+    std::vector<double> delays;
+    for (const auto &run : runs)
+        if (run.MenuDelaysWith.count(count))
+            for (double delay : run.MenuDelaysWith.at(count))
+                delays.push_back(delay >= 0 ? delay : 1e9); // a menu that never came counts as forever
+    return delays;
+}
+
+class TReport
+{
+public:
+    // A figure, its ratio to an anchor where it has one, and the target the ratio must meet.
+    void Row(const QString &name, double value, const QString &unit, double anchor = 0,
+             const QString &anchorName = {}, std::function<bool(double)> target = {},
+             const QString &targetText = {})
+    {
+        FOut << qSetFieldWidth(36) << Qt::left << name << qSetFieldWidth(10) << Qt::right
+             << QString::number(value, 'f', 2) << qSetFieldWidth(0) << ' ' << qSetFieldWidth(8) << Qt::left
+             << unit << qSetFieldWidth(0);
         QJsonObject figure{{"value", value}};
-        if (anchor > 0)
-            figure["ratio"] = value / anchor;
-        json[name] = figure;
+        if (anchor > 0) {
+            const double ratio = value / anchor;
+            FOut << " ratio " << QString::number(ratio, 'f', 3) << " to " << anchorName;
+            figure["ratio"] = ratio;
+            if (target) {
+                const bool met = target(ratio);
+                FOut << "  (target " << targetText << (met ? ": met)" : ": MISSED)");
+                figure["met"] = met;
+            }
+        }
+        FOut << '\n';
+        FJson[name] = figure;
+    }
+    void Line(const QString &text) { FOut << text << '\n'; }
+    ~TReport() { FOut << QJsonDocument(FJson).toJson(QJsonDocument::Compact) << '\n'; }
+
+private:
+    QTextStream FOut{stdout};
+    QJsonObject FJson;
+};
+
+void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales)
+{
+    const double refresh = QGuiApplication::primaryScreen()->refreshRate();
+    const double periodMs = 1000 / refresh;
+    const auto atLeast = [](double least) { return [least](double ratio) { return ratio >= least; }; };
+    const auto atMost = [](double most) { return [most](double ratio) { return ratio <= most; }; };
+    const auto within = [](double least, double most) {
+        return [least, most](double ratio) { return ratio >= least && ratio <= most; };
     };
-    out << "Median of " << runs.size() << " run(s)\n";
-    for (int k = 0; k < 4; ++k) {
-        const double rate = MedianOf(runs, [k](const TFigures &f) { return f.StepsPerSecond[k]; });
-        const double ratio = MedianOf(runs, [k](const TFigures &f) { return f.StepRatio[k]; });
-        row(QStringLiteral("steps/s planet %1").arg(k + 1), rate, "steps/s", rate / ratio, "limit");
+    const auto median = [&](auto get) { return MedianOf(runs, get); };
+
+    TReport report;
+    report.Line(QStringLiteral("Median of %1 run(s); screen refresh %2 Hz").arg(runs.size()).arg(refresh));
+    const double bare = median([](const TFigures &f) { return f.BareStepsPerSecond; });
+    report.Row(QStringLiteral("bare hand-over steps/s"), bare, QStringLiteral("steps/s"));
+    for (int k = 0; k < 4; ++k)
+        report.Row(QStringLiteral("steps/s planet %1").arg(k + 1),
+                   median([k](const TFigures &f) { return f.StepsPerSecond[k]; }), QStringLiteral("steps/s"),
+                   bare, QStringLiteral("bare"), atLeast(0.99), QStringLiteral(">= 0.99"));
+    report.Row(QStringLiteral("orbit of planet 4"),
+               median([](const TFigures &f) { return 500 / f.StepsPerSecond[3]; }), QStringLiteral("s"), 5,
+               QStringLiteral("5 s"));
+    report.Row(QStringLiteral("CPU per step"), median([](const TFigures &f) { return f.CpuPerStep; }),
+               QStringLiteral("us"), median([](const TFigures &f) { return f.BareCpuPerStep; }),
+               QStringLiteral("bare"), atMost(1.5), QStringLiteral("<= 1.5"));
+    for (int count : scales) {
+        const QString running = QStringLiteral(", %1 running").arg(count);
+        const auto frames = [count](const TFigures &f) { return f.FramesWith.at(count); };
+        const bool primary = count == scales.front() || count == scales.back();
+        report.Row(QStringLiteral("frames/s at the X server") + running,
+                   median([&](const TFigures &f) { return frames(f).PerSecond; }), QStringLiteral("/s"),
+                   refresh, QStringLiteral("refresh"),
+                   count == 4 ? std::function<bool(double)>(within(0.97, 1.02)) : atLeast(0.9),
+                   count == 4 ? QStringLiteral("0.97-1.02") : QStringLiteral(">= 0.9"));
+        if (!primary) {
+            report.Row(QStringLiteral("step ratio") + running,
+                       median([count](const TFigures &f) { return f.StepRatio.at(count); }), QString());
+            continue;
+        }
+        report.Row(QStringLiteral("frame interval median") + running,
+                   median([&](const TFigures &f) { return frames(f).MedianMs; }), QStringLiteral("ms"),
+                   periodMs, QStringLiteral("period"));
+        report.Row(QStringLiteral("frame interval p99") + running,
+                   median([&](const TFigures &f) { return frames(f).P99Ms; }), QStringLiteral("ms"), periodMs,
+                   QStringLiteral("period"), atMost(1.2), QStringLiteral("<= 1.2"));
+        report.Row(QStringLiteral("frame interval max") + running,
+                   median([&](const TFigures &f) { return frames(f).MaxMs; }), QStringLiteral("ms"), periodMs,
+                   QStringLiteral("period"));
+        report.Row(QStringLiteral("step ratio") + running,
+                   median([count](const TFigures &f) { return f.StepRatio.at(count); }), QString());
+        const std::vector<double> delays = PooledMenuDelays(runs, count);
+        report.Row(QStringLiteral("Alt+P to menu, median") + running, Median(delays), QStringLiteral("ms"),
+                   100, QStringLiteral("100 ms"));
+        report.Row(QStringLiteral("Alt+P to menu, p99") + running, Percentile(delays, 0.99),
+                   QStringLiteral("ms"), 100, QStringLiteral("100 ms"), atMost(1), QStringLiteral("<= 1"));
     }
-    row("orbit of planet 4", MedianOf(runs, [](auto &f) { return f.OrbitSeconds4; }), "s", 5, "5 s");
-    const double floor = MedianOf(runs, [](auto &f) { return f.CpuFloor; });
-    row("CPU per step", MedianOf(runs, [](auto &f) { return f.CpuPerStep; }), "us", floor, "floor");
-    row("CPU per step, idle requests", floor, "us", 0, {});
-    row("paints/s", MedianOf(runs, [](auto &f) { return f.Paints; }), "/s", 60, "60 Hz");
-    row("first frame", MedianOf(runs, [](auto &f) { return f.StartupMs; }), "ms",
-        MedianOf(runs, [](auto &f) { return f.StartupMinimalMs; }), "minimal window");
-    row("peak memory", MedianOf(runs, [](auto &f) { return f.RssKb; }) / 1024, "MiB",
-        MedianOf(runs, [](auto &f) { return f.RssMinimalKb; }) / 1024, "minimal window");
-    row("exit with four running", MedianOf(runs, [](auto &f) { return f.ExitMs; }), "ms", 40, "40 ms");
-    int largestKept = 0;
-    for (const auto &[count, unused] : runs.front().ScaleRatio) {
-        const double ratio = MedianOf(runs, [count](auto &f) { return f.ScaleRatio.at(count); });
-        row(QStringLiteral("step ratio, %1 running").arg(count), ratio, "", 0, {});
-        if (ratio >= 0.95)
-            largestKept = std::max(largestKept, count);
-    }
-    row("most running at ratio 0.95", largestKept, "workers", 0, {});
-    out << QJsonDocument(json).toJson(QJsonDocument::Compact) << '\n';
-    return 0;
+    report.Row(QStringLiteral("first frame"), median([](const TFigures &f) { return f.StartupMs; }),
+               QStringLiteral("ms"), median([](const TFigures &f) { return f.StartupMinimalMs; }),
+               QStringLiteral("minimal window"));
+    report.Row(QStringLiteral("peak memory"), median([](const TFigures &f) { return f.RssKb; }) / 1024,
+               QStringLiteral("MiB"), median([](const TFigures &f) { return f.RssMinimalKb; }) / 1024,
+               QStringLiteral("minimal window"));
+    report.Row(QStringLiteral("exit with four running"), median([](const TFigures &f) { return f.ExitMs; }),
+               QStringLiteral("ms"), 40, QStringLiteral("40 ms"));
 }
 
 } // namespace
@@ -357,14 +508,19 @@ int main(int argc, char *argv[])
         const QString what = parser.value(probe);
         if (what == QLatin1String("exit"))
             return ProbeExit();
-        return ProbeStartup(what == QLatin1String("startup-minimal"));
+        if (what == QLatin1String("startup") || what == QLatin1String("startup-minimal"))
+            return ProbeStartup(what == QLatin1String("startup-minimal"));
+        std::fprintf(stderr, "unknown probe %s\n", qPrintable(what));
+        return 2;
     }
 
     const bool isQuick = parser.isSet(quick);
-    const double seconds = isQuick ? 0.5 : 3;
+    const auto time = isQuick ? 1000ms : 3000ms;
     const std::vector<int> scales = isQuick ? std::vector<int>{4, 40} : std::vector<int>{4, 40, 200, 400};
+    const int menuSamples = isQuick ? 3 : 20;
     std::vector<TFigures> runs;
     for (int i = 0; i < (isQuick ? 1 : 3); ++i)
-        runs.push_back(MeasureOnce(seconds, scales));
-    return Report(runs);
+        runs.push_back(MeasureOnce(time, scales, menuSamples));
+    Report(runs, scales);
+    return 0;
 }
