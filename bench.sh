@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-build_into build
+build_release
 if [ "${1:-}" = "--soak" ]; then
     SOLAR_SOAK_SECONDS=${2:-300} QT_QPA_PLATFORM=offscreen build/tests/tst_stress soak
     exit

@@ -23,12 +23,8 @@ ensure_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_into DIR [cmake options...]: configures once, then builds incrementally.
-build_into() {
-    local dir=$1
-    shift
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLAR_WERROR=ON "$@" >/dev/null
-    fi
-    cmake --build "$dir" --parallel "$(nproc)"
+# Configures and builds the program as built for use, into build/ (CMakePresets.json).
+build_release() {
+    cmake --preset release
+    cmake --build --preset release --parallel "$(nproc)"
 }

@@ -1,22 +1,31 @@
 #include "platform/Thread.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
 
 // One lock for every worker's state and the GUI thread's request queue: all
 // hand-overs between threads go through it, which keeps them few and visible.
 std::mutex SyncLock;
+
+// What only Linux offers, kept here: names that ps, top and /proc show, and a
+// timer slack that does not stretch every short sleep (the default is 50 us).
+void NameWorkerThread(std::thread &thread)
+{
+    pthread_setname_np(thread.native_handle(), TThread::WorkerThreadName);
+}
+
+void AskForFineTimerSlack()
+{
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
 
 } // namespace
 
@@ -28,18 +37,27 @@ struct TThreadGate
     std::condition_variable Changed;
     std::atomic<bool> Terminated{false};
     int PauseCount = 1;
+    bool Parked = false;
     TRequest Request = TRequest::None;
     const std::function<void()> *Method = nullptr;
     std::exception_ptr RequestError;
     TThread::TRequestStats Stats;
 
     bool Paused() const { return PauseCount > 0 && !Terminated.load(std::memory_order_relaxed); }
+
+    // Waits while paused, with lock held on SyncLock, and says so meanwhile.
+    void WaitWhilePaused(std::unique_lock<std::mutex> &lock)
+    {
+        Parked = true;
+        Changed.wait(lock, [this] { return !Paused(); });
+        Parked = false;
+    }
 };
 
 namespace {
 
-// Requests to the GUI thread, in the order made. An eventfd wakes whatever
-// event loop the GUI thread is running, a modal dialog's included.
+// Requests to the GUI thread, in the order made, served from whatever event
+// loop the GUI thread is running, a modal dialog's included.
 class TMainThreadQueue : public QObject
 {
 public:
@@ -63,24 +81,23 @@ public:
         std::erase_if(FQueue, [gate](const TGatePtr &queued) { return queued.get() == gate; });
     }
 
-private:
-    explicit TMainThreadQueue(QObject *parent)
-        : QObject(parent), FWakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-          FNotifier(FWakeUp, QSocketNotifier::Read, this)
+    std::size_t Waiting()
     {
-        Q_ASSERT(QThread::currentThread() == parent->thread());
-        connect(&FNotifier, &QSocketNotifier::activated, this, &TMainThreadQueue::ServeWaiting);
+        std::lock_guard lock(SyncLock);
+        return FQueue.size();
     }
 
-    ~TMainThreadQueue() override { close(FWakeUp); }
+private:
+    explicit TMainThreadQueue(QObject *parent) : QObject(parent)
+    {
+        Q_ASSERT(QThread::currentThread() == parent->thread());
+    }
 
     // Serves the requests made so far. Those made meanwhile wait for the next
     // pass, after the loop's other events, so a flood never starves input,
     // timers or painting.
     void ServeWaiting()
     {
-        std::uint64_t count;
-        [[maybe_unused]] const auto read = ::read(FWakeUp, &count, sizeof count);
         std::size_t waiting = Waiting();
         while (waiting-- > 0)
             if (TGatePtr gate = Next())
@@ -90,17 +107,8 @@ private:
             WakeUp();
     }
 
-    std::size_t Waiting()
-    {
-        std::lock_guard lock(SyncLock);
-        return FQueue.size();
-    }
-
-    void WakeUp()
-    {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = write(FWakeUp, &one, sizeof one);
-    }
+    // A queued call is served by whatever event loop the GUI thread runs.
+    void WakeUp() { QMetaObject::invokeMethod(this, &TMainThreadQueue::ServeWaiting, Qt::QueuedConnection); }
 
     TGatePtr Next()
     {
@@ -127,8 +135,6 @@ private:
         gate.Changed.notify_all();
     }
 
-    int FWakeUp;
-    QSocketNotifier FNotifier;
     std::deque<TGatePtr> FQueue;
 };
 
@@ -138,7 +144,7 @@ TThread::TThread() : FGate(std::make_shared<TThreadGate>())
 {
     TMainThreadQueue::Instance();
     FThread = std::thread([this] { Run(); });
-    pthread_setname_np(FThread.native_handle(), WorkerThreadName);
+    NameWorkerThread(FThread);
 }
 
 TThread::~TThread()
@@ -154,11 +160,10 @@ void TThread::Stop()
 
 void TThread::Run()
 {
-    // The default 50 us timer slack would stretch every short sleep.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    AskForFineTimerSlack();
     {
         std::unique_lock lock(SyncLock);
-        FGate->Changed.wait(lock, [this] { return !FGate->Paused(); });
+        FGate->WaitWhilePaused(lock);
     }
     if (!Terminated()) {
         try {
@@ -200,6 +205,17 @@ TThread::TRequestStats TThread::RequestStats() const
 {
     std::lock_guard lock(SyncLock);
     return FGate->Stats;
+}
+
+bool TThread::Parked() const
+{
+    std::lock_guard lock(SyncLock);
+    return FGate->Parked;
+}
+
+std::size_t TThread::WaitingRequests()
+{
+    return TMainThreadQueue::Instance().Waiting();
 }
 
 bool TThread::Terminated() const
@@ -253,5 +269,5 @@ void TThread::Sleep(int ms)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::unique_lock lock(SyncLock);
     FGate->Changed.wait_until(lock, deadline, [this] { return Terminated(); });
-    FGate->Changed.wait(lock, [this] { return !FGate->Paused(); });
+    FGate->WaitWhilePaused(lock);
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -35,6 +36,8 @@ public:
     void Resume();  // one pause fewer; none left: the worker moves
     void Suspend(); // one pause more
     int PauseCount() const;
+    // Waiting in its pause: no step under way, no request made or to come.
+    bool Parked() const;
 
     void Terminate();
     bool Terminated() const;
@@ -50,6 +53,8 @@ public:
         std::chrono::nanoseconds Waited{0};
     };
     TRequestStats RequestStats() const;
+    // Requests of all workers that the GUI thread has yet to begin.
+    static std::size_t WaitingRequests();
 
 protected:
     virtual void Execute() = 0;
