@@ -49,15 +49,6 @@ private:
     int FSleepMs;
 };
 
-// Lets the GUI thread serve requests for a while; true if the worker stepped.
-bool StepsWhileServed(TProbe &probe)
-{
-    QTest::qWait(100); // a step already under way may still finish
-    const int before = probe.Steps;
-    QTest::qWait(300);
-    return probe.Steps > before;
-}
-
 // Polls without serving the GUI thread's requests.
 bool FinishesUnserved(const TThread &thread)
 {
@@ -95,15 +86,19 @@ private slots:
         QFETCH(bool, moves);
         TProbe probe;
         for (QChar call : calls) {
+            QVERIFY(call == QLatin1Char('R') || call == QLatin1Char('S'));
             if (call == QLatin1Char('R'))
                 probe.Resume();
             else
                 probe.Suspend();
-            QTest::qWait(20);
         }
         QCOMPARE(probe.PauseCount(), pauseCount);
-        QCOMPARE(StepsWhileServed(probe), moves);
-        if (!moves) {
+        if (moves) {
+            const int before = probe.Steps;
+            QTRY_VERIFY(probe.Steps > before + 3);
+            QVERIFY(!probe.Parked());
+        } else {
+            QTRY_VERIFY(probe.Parked());
             QCOMPARE(probe.Served, probe.Steps.load()); // nothing left asking the GUI thread
             QVERIFY(!probe.Asking);
         }
@@ -115,7 +110,7 @@ private slots:
         probe.Resume();
         QTRY_VERIFY(probe.Steps > 5);
         probe.Suspend();
-        QTest::qWait(100);
+        QTRY_VERIFY(probe.Parked());
         const int reached = probe.Steps;
         probe.Resume();
         QTRY_VERIFY(probe.Steps > reached + 5);
@@ -144,9 +139,10 @@ private slots:
             QVERIFY(probe->Served > 10); // every worker is served, none starves
             probe->Suspend();
         }
-        QTest::qWait(100);
-        for (auto &probe : probes)
+        for (auto &probe : probes) {
+            QTRY_VERIFY(probe->Parked());
             QCOMPARE(probe->RequestStats().Served, std::uint64_t(probe->Served));
+        }
     }
 
     // Requests are served by whatever event loop the GUI thread runs.
@@ -219,8 +215,8 @@ private slots:
         const int served = probe.Served;
         probe.Terminate();
         QVERIFY(FinishesUnserved(probe));
-        QTest::qWait(50);
-        QCOMPARE(probe.Served, served); // the withdrawn request never runs
+        QCOMPARE(TThread::WaitingRequests(), std::size_t(0)); // withdrawn: it can never run
+        QCOMPARE(probe.Served, served);
     }
 
     void terminateWakesSleepAndPause()
@@ -251,8 +247,8 @@ private slots:
             probe->Terminate();
         for (auto &probe : probes)
             QVERIFY(FinishesUnserved(*probe));
+        QCOMPARE(TThread::WaitingRequests(), std::size_t(0)); // none left to touch freed workers
         probes.clear();
-        QTest::qWait(50); // requests left in the queue must not touch freed workers
     }
 
     void sleepLastsAtLeastTheTimeAsked()

@@ -216,14 +216,15 @@ private slots:
     {
         QTest::addColumn<QString>("commands");
         QTest::addColumn<bool>("closeBox");
-        QTest::addColumn<int>("floodSets"); // extra running sets replaced before ending
+        QTest::addColumn<int>("floodSets");  // extra running sets replaced before ending
+        QTest::addColumn<int>("pauseCount"); // of the current set's workers; -1: no set
         for (bool closeBox : {false, true}) {
             const QString how = closeBox ? QStringLiteral("close box") : QStringLiteral("Exit");
-            QTest::addRow("%s, no planets", qPrintable(how)) << "" << closeBox << 0;
-            QTest::addRow("%s, ready", qPrintable(how)) << "ok" << closeBox << 0;
-            QTest::addRow("%s, running", qPrintable(how)) << "ok start" << closeBox << 0;
-            QTest::addRow("%s, paused", qPrintable(how)) << "ok start pause" << closeBox << 0;
-            QTest::addRow("%s, flood of redraws", qPrintable(how)) << "ok start" << closeBox << 25;
+            QTest::addRow("%s, no planets", qPrintable(how)) << "" << closeBox << 0 << -1;
+            QTest::addRow("%s, ready", qPrintable(how)) << "ok" << closeBox << 0 << 1;
+            QTest::addRow("%s, running", qPrintable(how)) << "ok start" << closeBox << 0 << 0;
+            QTest::addRow("%s, paused", qPrintable(how)) << "ok start pause" << closeBox << 0 << 1;
+            QTest::addRow("%s, flood of redraws", qPrintable(how)) << "ok start" << closeBox << 25 << 0;
         }
     }
 
@@ -232,6 +233,8 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(bool, closeBox);
         QFETCH(int, floodSets);
+        QFETCH(int, pauseCount);
+        SOLAR_IN_FRESH_PROCESS();
         TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -246,12 +249,22 @@ private slots:
                 watched = new TRecordingPlanet(clRed, 58, 0.4);
                 Form1->FPlanets[1].reset(watched);
             } else if (command == QLatin1String("start")) {
+                QVERIFY(Form1->Start1->isEnabled());
                 Form1->Start1->trigger();
-            } else {
+            } else if (command == QLatin1String("pause")) {
+                QVERIFY(Form1->Pause1->isEnabled());
                 Form1->Pause1->trigger();
+            } else {
+                QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(command)));
             }
         }
-        QTest::qWait(50);
+        // The state the row is named after.
+        QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(4 * floodSets));
+        QCOMPARE(bool(watched), pauseCount >= 0);
+        for (int k = 1; watched && k <= 4; ++k)
+            QCOMPARE(Form1->FPlanets[k]->PauseCount(), pauseCount);
+        if (pauseCount == 0)
+            QTRY_VERIFY(watched->Steps.size() > 2);
         QTimer::singleShot(0, Form1, [closeBox] {
             if (closeBox)
                 Form1->close();
@@ -268,7 +281,6 @@ private slots:
                 workers.push_back(Form1->FPlanets[k].get());
         for (auto *worker : workers)
             QTRY_VERIFY(worker->Finished());
-        QTest::qWait(50);
         if (watched)
             QCOMPARE(watched->Steps.size(), drawn);
     }

@@ -3,6 +3,8 @@
 
 #include "Forms.h"
 
+#include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <array>
 #include <optional>
@@ -51,3 +53,31 @@ protected:
         Steps.push_back({FAngle, {FX, FY}, {Form1->Image1->width() / 2, Form1->Image1->height() / 2}});
     }
 };
+
+// Once the application's loop has ended, every later modal loop returns at
+// once. A test function that ends it starts with this line: the row then runs
+// in a process of its own, and the parent checks that it passed there.
+#define SOLAR_IN_FRESH_PROCESS()                                                                             \
+    do {                                                                                                     \
+        if (!qEnvironmentVariableIsSet("SOLAR_FRESH_PROCESS")) {                                             \
+            RunThisRowInAFreshProcess();                                                                     \
+            return;                                                                                          \
+        }                                                                                                    \
+    } while (false)
+
+inline void RunThisRowInAFreshProcess()
+{
+    QString row = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        row += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SOLAR_FRESH_PROCESS"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {row});
+    const bool finished = child.waitForFinished(120000);
+    const QByteArray output = child.readAll();
+    QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+}

@@ -80,6 +80,17 @@ QString Mismatch(const TModel &model)
 }
 
 // True when every planet of the set moves from where it stands now.
+// True when every one of the workers steps on.
+bool AllMovers(const std::vector<std::unique_ptr<TPlanetThread>> &workers)
+{
+    for (const auto &worker : workers) {
+        const std::uint64_t served = worker->RequestStats().Served;
+        if (!QTest::qWaitFor([&] { return worker->RequestStats().Served > served + 2; }, 10000))
+            return false;
+    }
+    return true;
+}
+
 bool AllMove()
 {
     std::array<QPoint, 4> from;
@@ -92,17 +103,18 @@ bool AllMove()
     return true;
 }
 
+// True once every planet of the set is parked in its pause, after the step
+// under way: from then on none can ask for a redraw, so none moves.
 bool NoneMoves()
 {
-    QTest::qWait(100); // a step under way may still be drawn
-    std::array<QPoint, 4> from;
-    for (int k = 1; k <= 4; ++k)
-        from[k - 1] = {Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY};
-    QTest::qWait(400);
-    for (int k = 1; k <= 4; ++k)
-        if (QPoint(Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY) != from[k - 1])
-            return false;
-    return true;
+    return QTest::qWaitFor(
+        [] {
+            for (int k = 1; k <= 4; ++k)
+                if (!Form1->FPlanets[k]->Parked())
+                    return false;
+            return true;
+        },
+        10000);
 }
 
 } // namespace
@@ -220,12 +232,11 @@ private slots:
         for (int k = 1; k <= 4; ++k) {
             const TPlanetThread &planet = *Form1->FPlanets[k];
             QCOMPARE(QPoint(planet.FX, planet.FY), QPoint(431 + 58 * k, 294));
-            QCOMPARE(planet.FSpeed, Speeds.at(speeds.at(k - 1)));
+            QVERIFY(planet.FSpeed == Speeds.at(speeds.at(k - 1))); // exactly: 0.3, not 3 x 0.1
             QCOMPARE(canvas.Pixel(planet.FX, planet.FY), Colours.at(k - 1));
             QCOMPARE(canvas.Pixel(planet.FX - 3, planet.FY - 1), Colours.at(k - 1));
             QCOMPARE(canvas.Pixel(planet.FX + 3, planet.FY), clWhite);
         }
-        QVERIFY(Speeds[2] != 3 * 0.1);
     }
 
     void tinyImageHasEveryPlanetOnTheCentre()
@@ -242,9 +253,11 @@ private slots:
             QCOMPARE(QPoint(Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY), QPoint(100, 4));
         }
         Command("start");
-        QTest::qWait(300);
-        for (int k = 1; k <= 4; ++k)
+        for (int k = 1; k <= 4; ++k) {
+            const TThread &worker = *Form1->FPlanets[k];
+            QTRY_VERIFY(worker.RequestStats().Served > 3); // running, yet staying put
             QCOMPARE(QPoint(Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY), QPoint(100, 4));
+        }
         QVERIFY(!Form1->FPlanets[1]->Finished());
     }
 
@@ -294,6 +307,7 @@ private slots:
     // The message loop ends on "Exit" and no worker draws after that.
     void exitEndsTheLoopWithoutFurtherRedraws()
     {
+        SOLAR_IN_FRESH_PROCESS();
         TForms forms;
         Command("ok");
         auto *watched = new TRecordingPlanet(clRed, 58, 0.4);
@@ -305,8 +319,23 @@ private slots:
         const std::size_t drawn = watched->Steps.size();
         for (int k = 1; k <= 4; ++k)
             QTRY_VERIFY(Form1->FPlanets[k]->Finished()); // stopped without any help
-        QTest::qWait(100);
         QCOMPARE(watched->Steps.size(), drawn);
+    }
+
+    // A replaced set that still runs is stopped on "Exit" as well.
+    void exitStopsReplacedSetsThatRun()
+    {
+        SOLAR_IN_FRESH_PROCESS();
+        TForms forms;
+        Command("ok");
+        Command("start");
+        Command("ok");
+        QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(4));
+        QVERIFY(AllMovers(Form1->FFormerPlanets));
+        QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
+        QCOMPARE(QApplication::exec(), 0);
+        for (const auto &former : Form1->FFormerPlanets)
+            QTRY_VERIFY(former->Finished());
     }
 };
 
