@@ -15,4 +15,4 @@ if [ "${1:-}" = "--soak" ]; then
 fi
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
-XDG_RUNTIME_DIR=$runtime xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build/bench/solar-bench "$@"
+XDG_RUNTIME_DIR=$runtime tests/support/on-xvfb.sh build/bench/solar-bench "$@"

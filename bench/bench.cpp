@@ -7,13 +7,13 @@
 // Runs under an X display (bench.sh provides Xvfb). Child modes (--probe=...)
 // are started by the benchmark itself to measure a fresh process.
 
-#include "Forms.h"
 #include "XServer.h"
+#include "support/Process.h"
+#include "support/Program.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEventLoop>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -47,19 +48,6 @@ double CpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// The resident high-water mark of this process image. (ru_maxrss would carry
-// over the parent's from before exec.)
-long PeakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
 }
 
 // The value below which the given share of the values lies.
@@ -131,12 +119,7 @@ struct TWindows
 // "Settings" with speeds 1/10 to 4/10 and "Ok", then "Start", as a user would.
 void StartNewSet()
 {
-    QTimer::singleShot(0, Form2, [] {
-        for (int k = 1; k <= 4; ++k)
-            Form2->ComboBox(k)->setCurrentIndex(k - 1);
-        Form2->Button1->click();
-    });
-    Form1->Settings1->trigger();
+    ChooseSettings(TSpeedChoice{0, 1, 2, 3});
     Form1->Start1->trigger();
 }
 
@@ -290,7 +273,9 @@ int ProbeStartup(bool minimal)
     if (!RunEventLoopUntil([&] { return painted.At.has_value(); }))
         return 1;
     RunEventLoop(300ms);
-    std::printf("%.6f\n%ld\n", SecondsBetween(TClock::time_point{}, *painted.At), PeakRssKb());
+    // The high-water mark of this process image (ru_maxrss would carry over the
+    // parent's from before exec).
+    std::printf("%.6f\n%ld\n", SecondsBetween(TClock::time_point{}, *painted.At), ProcessStatus("VmHWM:"));
     return 0;
 }
 

@@ -9,21 +9,13 @@ build_release >/dev/null
 
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
-XDG_RUNTIME_DIR=$runtime xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
-    build/src/solar-system & program=$!
-    find_window() {
-        local id
-        for _ in $(seq 300); do
-            id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-            [ -n "$id" ] && { echo "$id"; return; }
-            sleep 0.2
-        done
-        return 1
-    }
+XDG_RUNTIME_DIR=$runtime tests/support/on-xvfb.sh bash -c '
     set -e
-    window=$(find_window "Solar system")
+    find_window=tests/support/find-window.sh
+    build/src/solar-system & program=$!
+    window=$($find_window "Solar system")
     xdotool windowfocus --sync "$window" key alt+s
-    dialog=$(find_window Form2)
+    dialog=$($find_window Form2)
     xdotool windowfocus --sync "$dialog" key --delay 80 Down Tab 2 Tab 3 Tab 4 Tab space
     sleep 0.5
     xdotool windowfocus --sync "$window" key --delay 80 alt+p s

@@ -30,15 +30,11 @@ done
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+support=$(cd "$(dirname "$0")/../support" && pwd)
+"$support/on-xvfb.sh" bash -c '
     "$1/usr/bin/solar-system" & program=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name "^Solar system\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-        sleep 0.2
-    done
-    [ -n "$window" ] || { echo "no window"; kill $program; exit 1; }
+    window=$("$3/find-window.sh" "Solar system") || { echo "no window"; kill $program; exit 1; }
     xprop -id "$window" WM_CLASS | grep -q "\"$2\"" || { echo "window class is not $2"; xprop -id "$window" WM_CLASS; kill $program; exit 1; }
     xdotool windowfocus --sync "$window" key --delay 80 alt+p e
-    wait $program' check "$root" "$wm_class"
+    wait $program' check "$root" "$wm_class" "$support"
 echo "installed program started and ended with 0"
