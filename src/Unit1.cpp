@@ -19,7 +19,7 @@ static_assert(std::numeric_limits<long double>::digits == 64);
 constexpr QSize DesignedImageSize(862, 589);
 constexpr std::array<TColor, 4> PlanetColors{clRed, clGreen, clBlue, clBlack};
 
-QPoint ImageCentre(const QWidget &image)
+QPoint ImageCenter(const QWidget &image)
 {
     return {image.width() / 2, image.height() / 2};
 }
@@ -67,7 +67,7 @@ void TForm1::FormCreate()
     Pause1->setChecked(false);
 
     TCanvas &canvas = Image1->Canvas();
-    const QPoint c = ImageCentre(*Image1);
+    const QPoint c = ImageCenter(*Image1);
     canvas.Pen.Color = clYellow;
     canvas.Brush.Color = clYellow;
     canvas.Brush.Style = TBrushStyle::bsSolid;
@@ -174,8 +174,8 @@ void TForm1::TerminatePlanets()
         planet->Terminate();
 }
 
-TPlanetThread::TPlanetThread(TColor colour, double radius, double speed)
-    : FRadius(radius), FSpeed(speed), FColor(colour)
+TPlanetThread::TPlanetThread(TColor color, double radius, double speed)
+    : FRadius(radius), FSpeed(speed), FColor(color)
 {
     ComputePosition();
 }
@@ -190,15 +190,15 @@ double TPlanetThread::NextAngle(double angle, double speed)
     return static_cast<double>(std::numbers::pi_v<long double> * speed / 100 + angle);
 }
 
-QPoint TPlanetThread::Position(double angle, double radius, QPoint centre)
+QPoint TPlanetThread::Position(double angle, double radius, QPoint center)
 {
     const long double a = angle, r = radius;
-    return {RoundToEven(std::cos(a) * r) + centre.x(), RoundToEven(std::sin(a) * r) + centre.y()};
+    return {RoundToEven(std::cos(a) * r) + center.x(), RoundToEven(std::sin(a) * r) + center.y()};
 }
 
 void TPlanetThread::ComputePosition()
 {
-    const QPoint p = Position(FAngle, FRadius, ImageCentre(*Form1->Image1));
+    const QPoint p = Position(FAngle, FRadius, ImageCenter(*Form1->Image1));
     FX = p.x();
     FY = p.y();
 }

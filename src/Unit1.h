@@ -59,7 +59,7 @@ extern TForm1 *Form1;
 class TPlanetThread : public TThread
 {
 public:
-    TPlanetThread(TColor colour, double radius, double speed);
+    TPlanetThread(TColor color, double radius, double speed);
     ~TPlanetThread() override;
 
     double FRadius;
@@ -72,7 +72,7 @@ public:
     // One step's advance of an angle; a pure function so it can be checked alone.
     static double NextAngle(double angle, double speed);
     // Where a planet stands for an angle and radius around a centre.
-    static QPoint Position(double angle, double radius, QPoint centre);
+    static QPoint Position(double angle, double radius, QPoint center);
 
 protected:
     void Execute() override;

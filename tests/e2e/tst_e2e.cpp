@@ -21,7 +21,7 @@ private slots:
         const auto area = program.ImageArea(shot);
         QVERIFY2(area, "no 40 x 40 sun on the screen");
         QCOMPARE(area->left(), 243); // no frame without a window manager
-        QCOMPARE(ColourBounds(shot, White, *area).size(), QSize(862, 589));
+        QCOMPARE(ColorBounds(shot, White, *area).size(), QSize(862, 589));
         QCOMPARE(shot.pixel(area->topLeft() + QPoint(431, 294)), Yellow);
         QCOMPARE(shot.pixel(area->topLeft() + QPoint(10, 10)), White);
 
@@ -49,10 +49,9 @@ private slots:
         QVERIFY(Activate(program.Window(), false));
         QImage shot = Screenshot();
         for (int k = 1; k <= 4; ++k) {
-            const QPoint at = area->topLeft() + ImageCentre + QPoint(58 * k, 0);
-            QCOMPARE(shot.pixel(at), PlanetColours.at(k - 1));
-            QCOMPARE(ColourBounds(shot, PlanetColours.at(k - 1), *area),
-                     QRect(at - QPoint(3, 3), QSize(6, 6)));
+            const QPoint at = area->topLeft() + ImageCenter + QPoint(58 * k, 0);
+            QCOMPARE(shot.pixel(at), PlanetColors.at(k - 1));
+            QCOMPARE(ColorBounds(shot, PlanetColors.at(k - 1), *area), QRect(at - QPoint(3, 3), QSize(6, 6)));
         }
 
         QVERIFY(Keys(QStringLiteral("alt+p s")));

@@ -70,21 +70,21 @@ QString MarksMismatch(const QImage &shot, QRect area)
     if (mask.isEmpty())
         return QStringLiteral("no 6 x 6 mask");
     for (int k = 1; k <= 4; ++k) {
-        const QRgb colour = PlanetColours.at(k - 1);
-        const QRect mark = ColourBounds(shot, colour, area);
+        const QRgb color = PlanetColors.at(k - 1);
+        const QRect mark = ColorBounds(shot, color, area);
         if (mark.size() != QSize(6, 6))
             return QStringLiteral("planet %1 covers %2 x %3").arg(k).arg(mark.width()).arg(mark.height());
         for (int row = 0; row < mask.size(); ++row)
             for (int column = 0; column < mask[row].size(); ++column) {
                 const QPoint at = mark.topLeft() + QPoint(column - 2, row - 2);
                 if ((mask[row][column] == QLatin1Char('#')) !=
-                    ((shot.pixel(at) & 0xFFFFFF) == (colour & 0xFFFFFF)))
+                    ((shot.pixel(at) & 0xFFFFFF) == (color & 0xFFFFFF)))
                     return QStringLiteral("planet %1 differs from the mask at %2, %3")
                         .arg(k)
                         .arg(column)
                         .arg(row);
             }
-        const QPoint offset = mark.topLeft() + QPoint(3, 3) - area.topLeft() - ImageCentre;
+        const QPoint offset = mark.topLeft() + QPoint(3, 3) - area.topLeft() - ImageCenter;
         if (std::abs(std::hypot(offset.x(), offset.y()) - 58 * k) > 1)
             return QStringLiteral("planet %1 off its orbit at %2, %3").arg(k).arg(offset.x()).arg(offset.y());
     }
@@ -157,7 +157,7 @@ private slots:
         QImage shot = Screenshot();
         const auto area = program.ImageArea(shot);
         QVERIFY(area);
-        QVERIFY(ColourBounds(shot, PlanetColours[0], *area).isEmpty());
+        QVERIFY(ColorBounds(shot, PlanetColors[0], *area).isEmpty());
 
         QVERIFY(!OpenSettings().isEmpty());
         QVERIFY(Keys(QStringLiteral("space")));

@@ -12,7 +12,7 @@ constexpr int Scale = 2;
 
 // Whether the mask, drawn with its box's top-left at the picture point box,
 // shows on the screen in exact Scale x Scale blocks of the colour.
-QString BlocksMismatch(const QImage &shot, QRect area, const QString &maskName, QPoint box, QRgb colour)
+QString BlocksMismatch(const QImage &shot, QRect area, const QString &maskName, QPoint box, QRgb color)
 {
     const QStringList mask = ReadMask(maskName);
     if (mask.isEmpty())
@@ -23,7 +23,7 @@ QString BlocksMismatch(const QImage &shot, QRect area, const QString &maskName, 
                 for (int dx = 0; dx < Scale; ++dx) {
                     const QPoint picture = box + QPoint(column - 2, row - 2);
                     const QPoint at = area.topLeft() + picture * Scale + QPoint(dx, dy);
-                    const bool painted = (shot.pixel(at) & 0xFFFFFF) == (colour & 0xFFFFFF);
+                    const bool painted = (shot.pixel(at) & 0xFFFFFF) == (color & 0xFFFFFF);
                     if (painted != (mask[row][column] == QLatin1Char('#')))
                         return QStringLiteral("%1 differs at picture point %2, %3")
                             .arg(maskName)
@@ -50,7 +50,7 @@ private slots:
         QVERIFY2(area, "no 80 x 80 sun on the screen");
         QCOMPARE(area->left(), 243 * Scale); // no frame without a window manager
         const QString sun = BlocksMismatch(shot, *area, QStringLiteral("ellipse-40x40.txt"),
-                                           ImageCentre - QPoint(20, 20), Yellow);
+                                           ImageCenter - QPoint(20, 20), Yellow);
         QVERIFY2(sun.isEmpty(), qPrintable(sun));
 
         QVERIFY(Keys(QStringLiteral("alt+s")));
@@ -69,9 +69,9 @@ private slots:
                      [&] {
                          shot = Screenshot();
                          for (int k = 1; k <= 4; ++k) {
-                             const QPoint box = ImageCentre + QPoint(58 * k - 3, -3);
+                             const QPoint box = ImageCenter + QPoint(58 * k - 3, -3);
                              marks = BlocksMismatch(shot, *area, QStringLiteral("ellipse-6x6.txt"), box,
-                                                    PlanetColours.at(k - 1));
+                                                    PlanetColors.at(k - 1));
                              if (!marks.isEmpty())
                                  return false;
                          }

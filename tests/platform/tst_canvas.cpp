@@ -78,7 +78,7 @@ private slots:
                  Clipped(mask, origin, pictureSize).join(QString()).count(QLatin1Char('#')));
     }
 
-    void whiteOverColourPaintsTheSameSet()
+    void whiteOverColorPaintsTheSameSet()
     {
         TCanvas canvas(QSize(30, 30));
         canvas.Pen.Color = clRed;
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(canvas.Picture().size(), QSize(20, 20));
     }
 
-    void anyNumberOfColoursIsKept()
+    void anyNumberOfColorsIsKept()
     {
         TCanvas canvas(QSize(40, 40));
         for (int i = 0; i < 300; ++i) {

@@ -119,7 +119,7 @@ private slots:
         for (auto *planet : planets) {
             QVERIFY(!planet->Finished());
             for (const auto &step : planet->Steps)
-                QCOMPARE(step.Position, TPlanetThread::Position(step.Angle, planet->FRadius, step.Centre));
+                QCOMPARE(step.Position, TPlanetThread::Position(step.Angle, planet->FRadius, step.Center));
             steps += planet->Steps.size();
         }
         qInfo("resize storm: 300 sizes, %zu redraws checked", steps);

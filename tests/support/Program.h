@@ -39,7 +39,7 @@ public:
     {
         double Angle;
         QPoint Position;
-        QPoint Centre;
+        QPoint Center;
     };
     std::vector<TStep> Steps;    // GUI thread only
     std::size_t FailingStep = 0; // 1-based; 0 for none

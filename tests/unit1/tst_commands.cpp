@@ -24,7 +24,7 @@ void Command(const QString &name, TSpeedChoice speeds = {0, 1, 2, 3})
         QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(name)));
 }
 
-const std::array<TColor, 4> Colours{clRed, clGreen, clBlue, clBlack};
+const std::array<TColor, 4> Colors{clRed, clGreen, clBlue, clBlack};
 const std::array<double, 4> Speeds{0.1, 0.2, 0.3, 0.4}; // the doubles nearest to i/10
 
 // What the menu and the current set should be, by the rules of the commands.
@@ -72,7 +72,7 @@ QString Mismatch(const TModel &model)
             continue;
         if (planet->PauseCount() != model.PauseCount)
             return QStringLiteral("planet %1 pause count %2").arg(k).arg(planet->PauseCount());
-        if (planet->FSpeed != Speeds.at(model.Speeds.at(k - 1)) || planet->FColor != Colours.at(k - 1) ||
+        if (planet->FSpeed != Speeds.at(model.Speeds.at(k - 1)) || planet->FColor != Colors.at(k - 1) ||
             planet->FRadius != 58.0 * k)
             return QStringLiteral("planet %1 speed, colour or radius").arg(k);
     }
@@ -215,7 +215,7 @@ private slots:
             QVERIFY(AllMove());
     }
 
-    void newSetStandsOnTheCentreLine_data()
+    void newSetStandsOnTheCenterLine_data()
     {
         QTest::addColumn<TSpeedChoice>("speeds");
         QTest::newRow("1/10 to 4/10") << TSpeedChoice{0, 1, 2, 3};
@@ -223,7 +223,7 @@ private slots:
         QTest::newRow("4/10 to 1/10") << TSpeedChoice{3, 2, 1, 0};
     }
 
-    void newSetStandsOnTheCentreLine()
+    void newSetStandsOnTheCenterLine()
     {
         QFETCH(TSpeedChoice, speeds);
         TForms forms;
@@ -233,13 +233,13 @@ private slots:
             const TPlanetThread &planet = *Form1->FPlanets[k];
             QCOMPARE(QPoint(planet.FX, planet.FY), QPoint(431 + 58 * k, 294));
             QVERIFY(planet.FSpeed == Speeds.at(speeds.at(k - 1))); // exactly: 0.3, not 3 x 0.1
-            QCOMPARE(canvas.Pixel(planet.FX, planet.FY), Colours.at(k - 1));
-            QCOMPARE(canvas.Pixel(planet.FX - 3, planet.FY - 1), Colours.at(k - 1));
+            QCOMPARE(canvas.Pixel(planet.FX, planet.FY), Colors.at(k - 1));
+            QCOMPARE(canvas.Pixel(planet.FX - 3, planet.FY - 1), Colors.at(k - 1));
             QCOMPARE(canvas.Pixel(planet.FX + 3, planet.FY), clWhite);
         }
     }
 
-    void tinyImageHasEveryPlanetOnTheCentre()
+    void tinyImageHasEveryPlanetOnTheCenter()
     {
         TForms forms;
         Form1->show();

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(planet->Steps.back().Position.y() > 294); // clockwise: downwards first
     }
 
-    void positionsFollowTheControlsCurrentCentre()
+    void positionsFollowTheControlsCurrentCenter()
     {
         TForms forms;
         Form1->show();
@@ -136,7 +136,7 @@ private slots:
         const std::size_t before = planet->Steps.size() + 1;
         QTRY_VERIFY(planet->Steps.size() > before);
         const auto &step = planet->Steps.back();
-        QCOMPARE(step.Centre, QPoint(300, 200));
+        QCOMPARE(step.Center, QPoint(300, 200));
         QCOMPARE(step.Position, TPlanetThread::Position(step.Angle, 58, QPoint(300, 200)));
         // A planet created now stands around the new centre as well.
         QCOMPARE(TPlanetThread(clRed, 50, 0.1).FX, 350);
