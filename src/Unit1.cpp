@@ -16,6 +16,9 @@ namespace {
 // The step and position arithmetic relies on an 80-bit extended type.
 static_assert(std::numeric_limits<long double>::digits == 64);
 
+// Where the window opens and how large its image is; uic applies no position
+// to a top-level form, so the code does.
+constexpr QPoint DesignedPosition(243, 149);
 constexpr QSize DesignedImageSize(862, 589);
 constexpr std::array<TColor, 4> PlanetColors{clRed, clGreen, clBlue, clBlack};
 
@@ -55,7 +58,7 @@ TForm1::~TForm1()
 
 void TForm1::FitToDesignedImage()
 {
-    move(243, 149);
+    move(DesignedPosition);
     resize(DesignedImageSize.width(), DesignedImageSize.height() + MainMenu1->sizeHint().height());
     layout()->activate();
 }

@@ -76,7 +76,7 @@ public:
 
 protected:
     void Execute() override;
-    // Virtual so that a test can make the redraw fail.
+    // Virtual so that tests can record every redraw or make one fail.
     virtual void UpdatePosition();
 
 private:

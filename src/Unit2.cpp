@@ -9,6 +9,13 @@
 
 TForm2 *Form2 = nullptr;
 
+namespace {
+
+// Where the dialog opens; uic applies no position to a top-level form.
+constexpr QPoint DesignedPosition(840, 319);
+
+} // namespace
+
 TForm2::TForm2(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
@@ -27,7 +34,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
         FModalResult = mrCancel;
         CloseUnlessResultNone();
     });
-    move(840, 319);
+    move(DesignedPosition);
 }
 
 TComboBox *TForm2::ComboBox(int k) const
