@@ -3,6 +3,8 @@
 // tools a person's desktop offers (xdotool, xwininfo, xprop, import) and judged
 // by screenshots. Every tool's failure is the test's failure.
 
+#include "support/Screen.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -128,23 +130,6 @@ inline QRect FrameGeometry(const QString &window)
     return ClientGeometry(window).adjusted(-left, -top, right, bottom);
 }
 
-// The bounding box of the pixels of exactly one colour inside an area.
-inline QRect ColorBounds(const QImage &shot, QRgb color, QRect area)
-{
-    QRect bounds;
-    area &= shot.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if ((shot.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
-const QRgb Yellow = qRgb(255, 255, 0), White = qRgb(255, 255, 255);
-const std::array<QRgb, 4> PlanetColors{qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(0, 0, 0)};
-constexpr QSize ImageSize(862, 589);
-constexpr QPoint ImageCenter(431, 294);
-
 // The program, started fresh and killed if a test leaves it running.
 class TRunningProgram
 {
@@ -178,16 +163,6 @@ public:
     QProcess &Process() { return FProcess; }
     QByteArray Errors() { return FProcess.readAllStandardError(); }
 
-    // The image area on the screen, found by the sun in its middle.
-    static std::optional<QRect> ImageArea(const QImage &shot, int scale = 1)
-    {
-        const QRect sun = ColorBounds(shot, Yellow, shot.rect());
-        if (sun.size() != QSize(40, 40) * scale)
-            return std::nullopt;
-        const QPoint center = sun.topLeft() + QPoint(20, 20) * scale;
-        return QRect(center - ImageCenter * scale, ImageSize * scale);
-    }
-
     // Ended by itself, with exit code 0.
     bool EndsCleanly()
     {
@@ -200,15 +175,5 @@ private:
     QProcess FProcess;
     QString FWindow;
 };
-
-// Where planet k's mark stands, relative to the image area's centre.
-inline std::optional<QPointF> PlanetOffset(const QImage &shot, QRect area, int k)
-{
-    const QRect mark = ColorBounds(shot, PlanetColors.at(k - 1), area);
-    if (mark.size() != QSize(6, 6))
-        return std::nullopt;
-    return QPointF(mark.left() + 3 - area.left() - ImageCenter.x(),
-                   mark.top() + 3 - area.top() - ImageCenter.y());
-}
 
 } // namespace Desktop

@@ -18,7 +18,7 @@ private slots:
         QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
         QVERIFY(Activate(program.Window(), false));
         const QImage shot = Screenshot();
-        const auto area = program.ImageArea(shot);
+        const auto area = ImageArea(shot);
         QVERIFY2(area, "no 40 x 40 sun on the screen");
         QCOMPARE(area->left(), 243); // no frame without a window manager
         QCOMPARE(ColorBounds(shot, White, *area).size(), QSize(862, 589));
@@ -35,7 +35,7 @@ private slots:
         TRunningProgram program;
         QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
         QVERIFY(Activate(program.Window(), false));
-        const auto area = program.ImageArea(Screenshot());
+        const auto area = ImageArea(Screenshot());
         QVERIFY(area);
 
         QVERIFY(Keys(QStringLiteral("alt+s")));

@@ -3,9 +3,6 @@
 // while the settings dialog is open.
 
 #include "e2e/Desktop.h"
-#include "support/Masks.h"
-
-#include <cmath>
 
 using namespace Desktop;
 
@@ -61,34 +58,6 @@ void Command(const TRunningProgram &program, const QString &command)
         QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(command)));
     }
     QVERIFY(OnlyMainWindowShown());
-}
-
-// Each planet's mark as the reference mask paints a 6 x 6 box, on its orbit.
-QString MarksMismatch(const QImage &shot, QRect area)
-{
-    const QStringList mask = ReadMask(QStringLiteral("ellipse-6x6.txt"));
-    if (mask.isEmpty())
-        return QStringLiteral("no 6 x 6 mask");
-    for (int k = 1; k <= 4; ++k) {
-        const QRgb color = PlanetColors.at(k - 1);
-        const QRect mark = ColorBounds(shot, color, area);
-        if (mark.size() != QSize(6, 6))
-            return QStringLiteral("planet %1 covers %2 x %3").arg(k).arg(mark.width()).arg(mark.height());
-        for (int row = 0; row < mask.size(); ++row)
-            for (int column = 0; column < mask[row].size(); ++column) {
-                const QPoint at = mark.topLeft() + QPoint(column - 2, row - 2);
-                if ((mask[row][column] == QLatin1Char('#')) !=
-                    ((shot.pixel(at) & 0xFFFFFF) == (color & 0xFFFFFF)))
-                    return QStringLiteral("planet %1 differs from the mask at %2, %3")
-                        .arg(k)
-                        .arg(column)
-                        .arg(row);
-            }
-        const QPoint offset = mark.topLeft() + QPoint(3, 3) - area.topLeft() - ImageCenter;
-        if (std::abs(std::hypot(offset.x(), offset.y()) - 58 * k) > 1)
-            return QStringLiteral("planet %1 off its orbit at %2, %3").arg(k).arg(offset.x()).arg(offset.y());
-    }
-    return {};
 }
 
 } // namespace
@@ -155,7 +124,7 @@ private slots:
         QVERIFY(program.Process().state() == QProcess::Running);
         QVERIFY(Activate(program.Window(), true));
         QImage shot = Screenshot();
-        const auto area = program.ImageArea(shot);
+        const auto area = ImageArea(shot);
         QVERIFY(area);
         QVERIFY(ColorBounds(shot, PlanetColors[0], *area).isEmpty());
 
@@ -165,7 +134,7 @@ private slots:
         QVERIFY(
             QTest::qWaitFor([&] { return MarksMismatch(shot = Screenshot(), *area).isEmpty(); }, Patience));
         for (int k = 1; k <= 4; ++k)
-            QCOMPARE(PlanetOffset(shot, *area, k).value_or(QPointF()), QPointF(58 * k, 0));
+            QCOMPARE(PlanetOffset(shot, *area, k).value_or(QPoint()), QPoint(58 * k, 0));
     }
 
     void mainWindowCloseBoxEndsTheProgram_data()
@@ -199,7 +168,7 @@ private slots:
     {
         TRunningProgram program;
         QVERIFY2(Ready(program), program.Errors());
-        const auto area = program.ImageArea(Screenshot());
+        const auto area = ImageArea(Screenshot());
         QVERIFY(area);
         const QString dialog = OpenSettings();
         QVERIFY(!dialog.isEmpty());
@@ -225,7 +194,7 @@ private slots:
     {
         TRunningProgram program;
         QVERIFY2(Ready(program), program.Errors());
-        const auto area = program.ImageArea(Screenshot());
+        const auto area = ImageArea(Screenshot());
         QVERIFY(area);
         Command(program, QStringLiteral("ok"));
         Command(program, QStringLiteral("start"));
@@ -246,7 +215,7 @@ private slots:
             Patience));
         const QString mismatch = MarksMismatch(shot, *area);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        QVERIFY(PlanetOffset(shot, *area, 4).value_or(QPointF()).y() > 0); // it did move, clockwise
+        QVERIFY(PlanetOffset(shot, *area, 4).value_or(QPoint()).y() > 0); // it did move, clockwise
         QVERIFY(Keys(QStringLiteral("alt+p e")));
         QVERIFY(program.EndsCleanly());
     }
