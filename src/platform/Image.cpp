@@ -65,7 +65,6 @@ void TImage::ScheduleFrame()
 {
     QWindow *frameWindow = window()->windowHandle();
     if (frameWindow && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        frameWindow->removeEventFilter(this);
         frameWindow->installEventFilter(this);
         FAwaitingPlatformFrame = true;
         frameWindow->requestUpdate();
