@@ -1,13 +1,16 @@
 #include "platform/Thread.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,8 +18,9 @@ namespace {
 // hand-overs between threads go through it, which keeps them few and visible.
 std::mutex SyncLock;
 
-// What only Linux offers, kept here: names that ps, top and /proc show, and a
-// timer slack that does not stretch every short sleep (the default is 50 us).
+// What only Linux offers, kept here: names that ps, top and /proc show, a
+// timer slack that does not stretch every short sleep (the default is 50 us),
+// and the eventfd that wakes the GUI thread.
 void NameWorkerThread(std::thread &thread)
 {
     pthread_setname_np(thread.native_handle(), TThread::WorkerThreadName);
@@ -25,6 +29,23 @@ void NameWorkerThread(std::thread &thread)
 void AskForFineTimerSlack()
 {
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
+
+int NewWakeUpCounter()
+{
+    return eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
+
+void RaiseWakeUp(int counter)
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(counter, &one, sizeof one);
+}
+
+void ClearWakeUps(int counter)
+{
+    std::uint64_t count;
+    [[maybe_unused]] const auto read = ::read(counter, &count, sizeof count);
 }
 
 } // namespace
@@ -58,6 +79,11 @@ namespace {
 
 // Requests to the GUI thread, in the order made, served from whatever event
 // loop the GUI thread is running, a modal dialog's included.
+//
+// An eventfd wakes it, not a queued call: Qt's own cross-thread delivery works
+// as well, but hands each wake-up over under Qt's internal locks, which
+// ThreadSanitizer cannot see, so it reports every request as a race. Here the
+// queue moves only under SyncLock and nothing but a counter crosses the kernel.
 class TMainThreadQueue : public QObject
 {
 public:
@@ -88,16 +114,21 @@ public:
     }
 
 private:
-    explicit TMainThreadQueue(QObject *parent) : QObject(parent)
+    explicit TMainThreadQueue(QObject *parent)
+        : QObject(parent), FWakeUp(NewWakeUpCounter()), FNotifier(FWakeUp, QSocketNotifier::Read, this)
     {
         Q_ASSERT(QThread::currentThread() == parent->thread());
+        connect(&FNotifier, &QSocketNotifier::activated, this, &TMainThreadQueue::ServeWaiting);
     }
+
+    ~TMainThreadQueue() override { close(FWakeUp); }
 
     // Serves the requests made so far. Those made meanwhile wait for the next
     // pass, after the loop's other events, so a flood never starves input,
     // timers or painting.
     void ServeWaiting()
     {
+        ClearWakeUps(FWakeUp);
         std::size_t waiting = Waiting();
         while (waiting-- > 0)
             if (TGatePtr gate = Next())
@@ -107,8 +138,7 @@ private:
             WakeUp();
     }
 
-    // A queued call is served by whatever event loop the GUI thread runs.
-    void WakeUp() { QMetaObject::invokeMethod(this, &TMainThreadQueue::ServeWaiting, Qt::QueuedConnection); }
+    void WakeUp() { RaiseWakeUp(FWakeUp); }
 
     TGatePtr Next()
     {
@@ -135,6 +165,8 @@ private:
         gate.Changed.notify_all();
     }
 
+    int FWakeUp;
+    QSocketNotifier FNotifier;
     std::deque<TGatePtr> FQueue;
 };
 
