@@ -3,6 +3,7 @@
 
 #include "e2e/Desktop.h"
 
+#include <array>
 #include <cmath>
 
 using namespace Desktop;
