@@ -129,6 +129,19 @@ inline QRect FrameGeometry(const QString &window)
     return ClientGeometry(window).adjusted(-left, -top, right, bottom);
 }
 
+// The image area once the program has painted it (a window can be mapped
+// before its first frame), and the screenshot that shows it.
+inline std::optional<QRect> ShownImageArea(QImage *shot = nullptr, int scale = 1)
+{
+    std::optional<QRect> area;
+    QImage taken;
+    [[maybe_unused]] const bool shown =
+        QTest::qWaitFor([&] { return bool(area = ImageArea(taken = Screenshot(), scale)); }, Patience);
+    if (shot)
+        *shot = taken;
+    return area;
+}
+
 // The program, started fresh and killed if a test leaves it running.
 class TRunningProgram
 {

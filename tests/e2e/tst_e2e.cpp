@@ -18,8 +18,8 @@ private slots:
         TRunningProgram program;
         QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
         QVERIFY(Activate(program.Window(), false));
-        const QImage shot = Screenshot();
-        const auto area = ImageArea(shot);
+        QImage shot;
+        const auto area = ShownImageArea(&shot);
         QVERIFY2(area, "no 40 x 40 sun on the screen");
         QCOMPARE(area->left(), 243); // no frame without a window manager
         QCOMPARE(ColorBounds(shot, White, *area).size(), QSize(862, 589));
@@ -36,7 +36,7 @@ private slots:
         TRunningProgram program;
         QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
         QVERIFY(Activate(program.Window(), false));
-        const auto area = ImageArea(Screenshot());
+        const auto area = ShownImageArea();
         QVERIFY(area);
 
         QVERIFY(Keys(QStringLiteral("alt+s")));

@@ -123,8 +123,8 @@ private slots:
         QVERIFY(WindowGone(Dialog));
         QVERIFY(program.Process().state() == QProcess::Running);
         QVERIFY(Activate(program.Window(), true));
-        QImage shot = Screenshot();
-        const auto area = ImageArea(shot);
+        QImage shot;
+        const auto area = ShownImageArea(&shot);
         QVERIFY(area);
         QVERIFY(ColorBounds(shot, PlanetColors[0], *area).isEmpty());
 
@@ -168,7 +168,7 @@ private slots:
     {
         TRunningProgram program;
         QVERIFY2(Ready(program), program.Errors());
-        const auto area = ImageArea(Screenshot());
+        const auto area = ShownImageArea();
         QVERIFY(area);
         const QString dialog = OpenSettings();
         QVERIFY(!dialog.isEmpty());
@@ -194,7 +194,7 @@ private slots:
     {
         TRunningProgram program;
         QVERIFY2(Ready(program), program.Errors());
-        const auto area = ImageArea(Screenshot());
+        const auto area = ShownImageArea();
         QVERIFY(area);
         Command(program, QStringLiteral("ok"));
         Command(program, QStringLiteral("start"));

@@ -17,8 +17,8 @@ private slots:
         TRunningProgram program({QStringLiteral("QT_SCALE_FACTOR=2")});
         QVERIFY2(!program.Window().isEmpty(), program.Errors());
         QVERIFY(Activate(program.Window(), false));
-        QImage shot = Screenshot();
-        const auto area = ImageArea(shot, Scale);
+        QImage shot;
+        const auto area = ShownImageArea(&shot, Scale);
         QVERIFY2(area, "no sun of exact 2 x 2 blocks on the screen");
         QCOMPARE(area->left(), 243 * Scale); // no frame without a window manager
 
