@@ -48,12 +48,11 @@ private slots:
         QVERIFY(WindowGone(QStringLiteral("Form2")));
 
         QVERIFY(Activate(program.Window(), false));
-        QImage shot = Screenshot();
-        for (int k = 1; k <= 4; ++k) {
-            const QPoint at = area->topLeft() + ImageCenter + QPoint(58 * k, 0);
-            QCOMPARE(shot.pixel(at), PlanetColors.at(k - 1));
-            QCOMPARE(ColorBounds(shot, PlanetColors.at(k - 1), *area), QRect(at - QPoint(3, 3), QSize(6, 6)));
-        }
+        QImage shot;
+        QVERIFY(
+            QTest::qWaitFor([&] { return MarksMismatch(shot = Screenshot(), *area).isEmpty(); }, Patience));
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(PlanetOffset(shot, *area, k).value_or(QPoint()), QPoint(58 * k, 0));
 
         QVERIFY(Keys(QStringLiteral("alt+p s")));
         // Wait until the slowest planet is well on its way, then compare the angles.
