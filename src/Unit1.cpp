@@ -133,7 +133,6 @@ void TForm1::Pause1Click()
 // counts decide, since the menu's check mark and the motion can disagree.
 void TForm1::DescribeScene()
 {
-    Image1->setAccessibleName(tr("Sun and planets"));
     if (!FPlanets[1]) {
         Image1->setAccessibleDescription(tr("The sun alone; no planets are placed yet."));
         return;
