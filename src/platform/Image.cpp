@@ -20,7 +20,8 @@ QAccessibleInterface *AccessibleImage(const QString &className, QObject *object)
 
 } // namespace
 
-TImage::TImage(QWidget *parent) : QWidget(parent)
+TImage::TImage(QWidget *parent)
+    : QWidget(parent), FFrameSource(FrameSourceFor(QGuiApplication::platformName()))
 {
     static const bool accessible = (QAccessible::installFactory(AccessibleImage), true);
     Q_UNUSED(accessible);
@@ -28,9 +29,16 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
     FFrameTimer.setSingleShot(true);
     FFrameTimer.setTimerType(Qt::PreciseTimer);
     connect(&FFrameTimer, &QTimer::timeout, this, &TImage::ShowChanges);
+    FCompositorWatchdog.setSingleShot(true);
+    connect(&FCompositorWatchdog, &QTimer::timeout, this, &TImage::CompositorFrameDue);
 }
 
 TImage::~TImage() = default;
+
+TImage::TFrameSource TImage::FrameSourceFor(const QString &platformName)
+{
+    return platformName.startsWith(QLatin1String("wayland")) ? TFrameSource::Compositor : TFrameSource::Timer;
+}
 
 TCanvas &TImage::Canvas()
 {
@@ -48,7 +56,11 @@ void TImage::PictureChanged(const QRect &area)
 
 std::chrono::nanoseconds TImage::FramePeriod() const
 {
-    const qreal hertz = screen() ? screen()->refreshRate() : 0;
+    return PeriodAt(screen() ? screen()->refreshRate() : 0);
+}
+
+std::chrono::nanoseconds TImage::PeriodAt(qreal hertz)
+{
     return std::chrono::nanoseconds(qRound64(1e9 / (hertz > 1 ? hertz : 60)));
 }
 
@@ -59,32 +71,64 @@ TImage::TClock::time_point TImage::NextFrameDue(TClock::time_point lastDue, TClo
     return now - due >= period ? now : due;
 }
 
-// Wayland's compositor says when it wants the next frame; elsewhere a timer
-// keeps the beat of the screen's refresh.
+std::chrono::milliseconds TImage::TimerWait(TClock::duration untilDue)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(std::max(untilDue, TClock::duration::zero()));
+}
+
 void TImage::ScheduleFrame()
 {
     QWindow *frameWindow = window()->windowHandle();
-    if (frameWindow && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        frameWindow->installEventFilter(this);
-        FAwaitingPlatformFrame = true;
-        frameWindow->requestUpdate();
-        return;
-    }
+    if (FFrameSource == TFrameSource::Compositor && frameWindow)
+        AwaitCompositorFrame(*frameWindow);
+    else
+        StartFrameTimer();
+}
+
+void TImage::StartFrameTimer()
+{
     const TClock::time_point now = TClock::now();
     FDue = NextFrameDue(FLastDue, now, FramePeriod());
-    const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(std::max(FDue - now, TClock::duration::zero()));
-    FFrameTimer.start(wait);
+    FFrameTimer.start(TimerWait(FDue - now));
+}
+
+// The compositor says when it wants the next frame. Its answer may never come
+// (a window it hid, or a callback so late that Qt gave up on it), so the
+// changes are shown without it after a few periods, which also lets the
+// compositor's next callback through.
+void TImage::AwaitCompositorFrame(QWindow &frameWindow)
+{
+    frameWindow.installEventFilter(this);
+    FAwaitingPlatformFrame = true;
+    FCompositorWatchdog.start(
+        std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * CompositorPatience));
+    frameWindow.requestUpdate();
 }
 
 bool TImage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::UpdateRequest && FAwaitingPlatformFrame) {
-        FAwaitingPlatformFrame = false;
-        FDue = TClock::now();
-        ShowChanges();
+    auto *frameWindow = qobject_cast<QWindow *>(watched);
+    if (!FAwaitingPlatformFrame || !frameWindow)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::UpdateRequest) {
+        CompositorFrameDue();
+        // Qt's own handling repaints the whole window, menu bar and all; the
+        // control asked for this frame only to show its own changes.
+        return true;
     }
+    // Shown again after being hidden, a window may never get the frame it
+    // asked for before: Qt forgets to deliver it, and asks for no other.
+    if (event->type() == QEvent::Expose && frameWindow->isExposed())
+        CompositorFrameDue();
     return QWidget::eventFilter(watched, event);
+}
+
+void TImage::CompositorFrameDue()
+{
+    FAwaitingPlatformFrame = false;
+    FCompositorWatchdog.stop();
+    FDue = TClock::now();
+    ShowChanges();
 }
 
 void TImage::ShowChanges()

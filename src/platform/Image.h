@@ -19,23 +19,41 @@ class TImage : public QWidget
 public:
     using TClock = std::chrono::steady_clock;
 
+    // What says when a frame is due: a timer on the screen's refresh, or the
+    // compositor's frame callbacks (Wayland).
+    enum class TFrameSource { Timer, Compositor };
+    static TFrameSource FrameSourceFor(const QString &platformName);
+
     explicit TImage(QWidget *parent = nullptr);
     ~TImage() override;
 
     TCanvas &Canvas();
     bool HasPicture() const { return FCanvas != nullptr; }
 
+    // The platform's own by default; tests pace a control the other way too.
+    TFrameSource FrameSource() const { return FFrameSource; }
+    void SetFrameSource(TFrameSource source) { FFrameSource = source; }
+
     // True while drawings wait for their frame; nothing wakes up otherwise.
     bool FramePending() const { return FFrameTimer.isActive() || FAwaitingPlatformFrame; }
 
     // The refresh period of the screen the control is on now.
     std::chrono::nanoseconds FramePeriod() const;
+    // The period at a refresh rate; 60 Hz where a screen reports none.
+    static std::chrono::nanoseconds PeriodAt(qreal hertz);
 
     // When the next frame falls due: one period after the last one fell due,
     // so that frames stay evenly spaced while drawings keep coming; after an
     // idle spell of more than a period, at once, in a new phase.
     static TClock::time_point NextFrameDue(TClock::time_point lastDue, TClock::time_point now,
                                            std::chrono::nanoseconds period);
+    // The timer's wait for a frame due that far ahead: whole milliseconds,
+    // rounded up so that a frame never comes early.
+    static std::chrono::milliseconds TimerWait(TClock::duration untilDue);
+
+    // How long a frame the compositor was asked for may keep the changes back
+    // before they are shown without it, in frame periods.
+    static constexpr int CompositorPatience = 6;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,11 +62,16 @@ protected:
 private:
     void PictureChanged(const QRect &area);
     void ScheduleFrame();
+    void StartFrameTimer();
+    void AwaitCompositorFrame(QWindow &frameWindow);
+    void CompositorFrameDue();
     void ShowChanges();
 
     std::unique_ptr<TCanvas> FCanvas;
     QRegion FDirty;
+    TFrameSource FFrameSource;
     QTimer FFrameTimer;
+    QTimer FCompositorWatchdog;
     TClock::time_point FLastDue;
     TClock::time_point FDue;
     bool FAwaitingPlatformFrame = false;

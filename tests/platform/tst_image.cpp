@@ -3,9 +3,12 @@
 
 #include "platform/Image.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -25,6 +28,41 @@ protected:
         }
         return false;
     }
+};
+
+// Stands for a compositor whose frame never comes: eats every update request
+// the platform delivers, before any window sees it.
+class TLostFrames : public QObject
+{
+public:
+    TLostFrames() { qApp->installEventFilter(this); }
+    int Eaten = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool lost = event->type() == QEvent::UpdateRequest && watched->isWindowType();
+        Eaten += lost;
+        return lost;
+    }
+};
+
+// A control shown on its own, paced as named, its paints counted.
+struct TShownImage
+{
+    explicit TShownImage(TImage::TFrameSource source)
+    {
+        Image.SetFrameSource(source);
+        Image.resize(400, 300);
+        Image.show();
+        if (QTest::qWaitForWindowExposed(&Image))
+            Image.installEventFilter(&Counter);
+    }
+
+    void Draw(QRect box) { Image.Canvas().Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1); }
+
+    TImage Image;
+    TPaintCounter Counter;
 };
 
 QRgb ButtonFace(const QWidget &widget)
@@ -127,9 +165,148 @@ private slots:
             image.Canvas().Ellipse(x, 10, x + 6, 16);
         });
         drawing.start(2);
-        QTRY_VERIFY_WITH_TIMEOUT(counter.Paints >= 5, 20000);
+        // qWaitFor, not QTRY: its retry on failure would outlast the function's time-out.
+        QVERIFY(QTest::qWaitFor([&] { return counter.Paints >= 5; }, 20000));
         drawing.stop();
         QTRY_VERIFY(!image.FramePending());
+    }
+
+    // Drawings every couple of milliseconds reach the screen at most once a
+    // refresh period; a busy machine can only make the paints fewer.
+    void drawingsArePacedByTheRefresh()
+    {
+        TShownImage shown(TImage::TFrameSource::Timer);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
+        QTRY_VERIFY(!shown.Image.FramePending());
+        shown.Counter.Paints = 0;
+        const auto began = TImage::TClock::now();
+        int drawn = 0;
+        QTimer drawing;
+        connect(&drawing, &QTimer::timeout, &shown.Image,
+                [&] { shown.Draw(QRect(10 + drawn++ % 300, 10, 6, 6)); });
+        drawing.start(2);
+        QVERIFY(QTest::qWaitFor([&] { return drawn >= 250; }, 20000));
+        drawing.stop();
+        QTRY_VERIFY(!shown.Image.FramePending());
+        const auto periods = (TImage::TClock::now() - began) / shown.Image.FramePeriod();
+        QVERIFY2(
+            shown.Counter.Paints <= periods + 2,
+            qPrintable(QStringLiteral("%1 paints in %2 periods").arg(shown.Counter.Paints).arg(periods)));
+    }
+
+    // A compositor frame that never comes, after the window was hidden and
+    // shown again or a callback came too late, must not hold changes back.
+    void changesReachTheScreenWhenTheCompositorsFrameNeverComes()
+    {
+        TLostFrames lost;
+        TShownImage shown(TImage::TFrameSource::Compositor);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
+        shown.Draw(QRect(20, 20, 6, 6));
+        QVERIFY(QTest::qWaitFor([&] { return shown.Counter.Painted.contains(QPoint(22, 22)); }, 10000));
+        QVERIFY(lost.Eaten > 0);
+
+        // Still paced by the compositor: drawings keep waiting for it, and
+        // keep reaching the screen.
+        shown.Draw(QRect(100, 100, 6, 6));
+        QVERIFY(shown.Image.FramePending());
+        QVERIFY(QTest::qWaitFor([&] { return shown.Counter.Painted.contains(QPoint(102, 102)); }, 10000));
+    }
+
+    void exposedAgainTheWindowShowsTheChangesAtOnce()
+    {
+        TLostFrames lost;
+        TShownImage shown(TImage::TFrameSource::Compositor);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
+        QTRY_VERIFY(!shown.Image.FramePending());
+        shown.Counter.Painted = QRegion();
+        shown.Draw(QRect(50, 40, 6, 6));
+        QVERIFY(shown.Image.FramePending());
+
+        // No event loop runs in between: neither the frame nor a time-out can
+        // have come, only the Expose.
+        QExposeEvent expose(QRect(QPoint(), shown.Image.size()));
+        QCoreApplication::sendEvent(shown.Image.windowHandle(), &expose);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(shown.Counter.Painted.contains(QPoint(52, 42)));
+        QVERIFY(!shown.Image.FramePending());
+    }
+
+    // The frame the control asks of the compositor repaints what changed, not
+    // the whole window around it.
+    void compositorFramesRepaintOnlyTheControl()
+    {
+        QMainWindow window;
+        auto *image = new TImage;
+        image->SetFrameSource(TImage::TFrameSource::Compositor);
+        window.setCentralWidget(image);
+        window.menuBar()->addAction(QStringLiteral("&Settings"));
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        image->Canvas();
+        QTRY_VERIFY(!image->FramePending());
+        TPaintCounter menu, surface;
+        window.menuBar()->installEventFilter(&menu);
+        image->installEventFilter(&surface);
+        for (int frame = 0; frame < 5; ++frame) {
+            image->Canvas().Ellipse(10 * frame, 10, 10 * frame + 6, 16);
+            QTRY_VERIFY(!image->FramePending());
+        }
+        QTRY_VERIFY(surface.Paints > 0);
+        QCOMPARE(menu.Paints, 0);
+    }
+
+    void frameSourceFollowsThePlatform_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<TImage::TFrameSource>("source");
+        QTest::newRow("wayland") << "wayland" << TImage::TFrameSource::Compositor;
+        QTest::newRow("wayland-egl") << "wayland-egl" << TImage::TFrameSource::Compositor;
+        QTest::newRow("xcb") << "xcb" << TImage::TFrameSource::Timer;
+        QTest::newRow("offscreen") << "offscreen" << TImage::TFrameSource::Timer;
+    }
+
+    void frameSourceFollowsThePlatform()
+    {
+        QFETCH(QString, platform);
+        QTEST(TImage::FrameSourceFor(platform), "source");
+    }
+
+    void framePeriodAndTimerWait_data()
+    {
+        QTest::addColumn<double>("hertz");
+        QTest::addColumn<qint64>("periodNs");
+        QTest::addColumn<int>("waitMs"); // the timer's wait for a frame a period ahead
+        QTest::newRow("60 Hz") << 60.0 << qint64(16666667) << 17;
+        QTest::newRow("144 Hz") << 144.0 << qint64(6944444) << 7;
+        QTest::newRow("50 Hz: exact") << 50.0 << qint64(20000000) << 20;
+        QTest::newRow("none reported: 60 Hz") << 0.0 << qint64(16666667) << 17;
+        QTest::newRow("nonsense: 60 Hz") << 0.5 << qint64(16666667) << 17;
+    }
+
+    void framePeriodAndTimerWait()
+    {
+        using namespace std::chrono;
+        QFETCH(double, hertz);
+        const nanoseconds period = TImage::PeriodAt(hertz);
+        QTEST(qint64(period.count()), "periodNs");
+        QTEST(int(TImage::TimerWait(period).count()), "waitMs");
+    }
+
+    void timerWaitNeverBringsAFrameEarly_data()
+    {
+        QTest::addColumn<qint64>("untilDueUs");
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("due now") << qint64(0) << 0;
+        QTest::newRow("overdue") << qint64(-3000) << 0;
+        QTest::newRow("a microsecond") << qint64(1) << 1;
+        QTest::newRow("just over a millisecond") << qint64(1001) << 2;
+    }
+
+    void timerWaitNeverBringsAFrameEarly()
+    {
+        QFETCH(qint64, untilDueUs);
+        QTEST(int(TImage::TimerWait(std::chrono::microseconds(untilDueUs)).count()), "waitMs");
     }
 
     void framesFallDueOnTheBeat_data()
