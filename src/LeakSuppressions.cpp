@@ -9,3 +9,11 @@ extern "C" const char *__lsan_default_suppressions()
     return "leak:libdbus-1.so\n"
            "leak:libwayland-client.so\n";
 }
+
+// A program with nothing wrong prints nothing: without this, LeakSanitizer
+// lists the suppressions it used at exit (libdbus keeps its allocation only
+// where no session bus address is set). A real leak is still reported.
+extern "C" const char *__lsan_default_options()
+{
+    return "print_suppressions=0";
+}

@@ -3,6 +3,7 @@
 // tools a person's desktop offers (xdotool, xwininfo, xprop, import) and judged
 // by screenshots. Every tool's failure is the test's failure.
 
+#include "support/Patience.h"
 #include "support/Screen.h"
 
 #include <QImage>
@@ -13,9 +14,6 @@
 #include <optional>
 
 namespace Desktop {
-
-constexpr int Patience = 20000;      // ms for anything to happen
-constexpr int StartPatience = 90000; // a cold start may first build font caches
 
 // The tool's standard output, or nothing where it failed or hung.
 inline std::optional<QByteArray> Run(const QString &program, const QStringList &arguments)

@@ -3,9 +3,9 @@
 // injection, so the dialog and the menu are driven in process with Qt Test; the
 // real binary is started to see what it tells the compositor.
 //
-// Run by tst_wayland.sh, which starts Weston and sets WAYLAND_DISPLAY.
+// Run by on-wayland.sh, which starts Weston and sets WAYLAND_DISPLAY.
 
-#include "support/Program.h"
+#include "InProcess.h"
 #include "support/Screen.h"
 
 #include <QDir>
@@ -14,9 +14,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr int Patience = 20000;      // ms for anything to happen
-constexpr int StartPatience = 90000; // a cold start may first build font caches
 
 // The compositor's picture of its whole output, or a null image.
 QImage CompositorScreenshot()
@@ -70,19 +67,7 @@ private slots:
         std::optional<QRect> area;
         QVERIFY(QTest::qWaitFor([&] { return bool(area = ImageArea(CompositorScreenshot())); }, Patience));
 
-        // The dialog, as a person would answer it with the keys.
-        bool answered = false;
-        QTimer::singleShot(0, Form2, [&] {
-            if (!QTest::qWaitForWindowExposed(Form2))
-                return Form2->Button2->click();
-            for (int k = 1; k <= 4; ++k)
-                for (int down = 0; down < k; ++down)
-                    QTest::keyClick(Form2->ComboBox(k), Qt::Key_Down);
-            answered = true;
-            QTest::keyClick(Form2->Button1, Qt::Key_Space);
-        });
-        Form1->Settings1->trigger();
-        QVERIFY(answered);
+        QVERIFY(InProcess::ChooseSettingsByKeys());
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(Form2->ComboBox(k)->currentIndex(), k - 1);
 
@@ -91,6 +76,8 @@ private slots:
                                 Patience));
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(PlanetOffset(shot, *area, k).value_or(QPoint()), QPoint(58 * k, 0));
+        TPaintCounter menu;
+        Form1->MainMenu1->installEventFilter(&menu);
         Form1->Start1->trigger();
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -99,8 +86,44 @@ private slots:
             },
             Patience));
 
+        // A planet's step repaints what changed, not the menu bar (a window
+        // the compositor hid and showed again repaints it, now and then).
+        TPaintCounter surface;
+        Form1->Image1->installEventFilter(&surface);
+        menu.Paints = 0;
+        QVERIFY(InProcess::KeepsPainting(surface, 60));
+        QVERIFY2(menu.Paints <= 3, qPrintable(QString::number(menu.Paints)));
+
         QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
         QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // A pause of the program or of the compositor makes the frame callback
+    // late; Qt then hides the window for a moment. The planets must paint
+    // again every time.
+    void planetsPaintAgainAfterStops_data()
+    {
+        QTest::addColumn<bool>("compositor");
+        QTest::newRow("the program stopped") << false;
+        QTest::newRow("the compositor stopped") << true;
+    }
+
+    void planetsPaintAgainAfterStops()
+    {
+        QFETCH(bool, compositor);
+        TForms forms;
+        TPaintCounter surface;
+        Form1->Image1->installEventFilter(&surface);
+        QVERIFY(InProcess::ShowAndStart());
+        QVERIFY(InProcess::KeepsPainting(surface));
+        const qint64 stopped = compositor ? qEnvironmentVariableIntValue("SOLAR_COMPOSITOR_PID")
+                                          : QCoreApplication::applicationPid();
+        QVERIFY(stopped > 0);
+        for (int stop = 1; stop <= 6; ++stop) {
+            QVERIFY(InProcess::StopAndContinue(stopped, 0.5));
+            QVERIFY2(InProcess::KeepsPainting(surface),
+                     qPrintable(QStringLiteral("after stop %1").arg(stop)));
+        }
     }
 };
 

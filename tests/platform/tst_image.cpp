@@ -2,6 +2,7 @@
 // drawings reach the screen.
 
 #include "platform/Image.h"
+#include "support/PaintCounter.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -11,24 +12,6 @@
 #include <QWindow>
 
 namespace {
-
-// Counts the control's paint events and the areas they covered.
-class TPaintCounter : public QObject
-{
-public:
-    int Paints = 0;
-    QRegion Painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++Paints;
-            Painted += static_cast<QPaintEvent *>(event)->region();
-        }
-        return false;
-    }
-};
 
 // Stands for a compositor whose frame never comes: eats every update request
 // the platform delivers, before any window sees it.

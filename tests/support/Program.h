@@ -76,7 +76,9 @@ inline void RunThisRowInAFreshProcess()
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {row});
-    const bool finished = child.waitForFinished(120000);
+    // The parent keeps serving its own events meanwhile: a display server may
+    // wait on every client it has before it lets the child's window go.
+    const bool finished = QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 120000);
     const QByteArray output = child.readAll();
     QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              output.constData());

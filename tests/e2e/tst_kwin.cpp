@@ -1,0 +1,225 @@
+// The program on KDE Plasma's compositor, KWin, headless: what KWin knows of
+// its window, and that the planets keep moving after KWin minimises and
+// restores the window or switches to another desktop and back, seen in KWin's
+// own screenshots. KWin is driven through its D-Bus scripting interface; it
+// injects no input for a test, so the dialog and the menu are driven in
+// process with Qt Test, and the real binary is started to see what KWin hears.
+//
+// Run by on-wayland.sh kwin inside dbus-run-session.
+
+#include "InProcess.h"
+#include "support/Screen.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusUnixFileDescriptor>
+#include <QFile>
+#include <QTemporaryFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs a KWin script and returns the lines it reported with report(), once it
+// has run to its end.
+QStringList RunKWinScript(const QString &body)
+{
+    static int serial = 0;
+    const QString name = QStringLiteral("solar%1x%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+    QTemporaryFile script(QDir::tempPath() + QStringLiteral("/XXXXXX.js"));
+    if (!script.open())
+        return {QStringLiteral("no script file")};
+    script.write(QStringLiteral("function report(text) { print('%1 ' + text); }\n%2\nreport('end');\n")
+                     .arg(name, body)
+                     .toUtf8());
+    script.close();
+    QDBusInterface scripting(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                             QStringLiteral("org.kde.kwin.Scripting"));
+    const QDBusReply<int> loaded = scripting.call(QStringLiteral("loadScript"), script.fileName(), name);
+    if (!loaded.isValid() || loaded.value() < 0)
+        return {QStringLiteral("not loaded: ") + loaded.error().message()};
+    scripting.call(QStringLiteral("start"));
+    QFile log(qEnvironmentVariable("SOLAR_COMPOSITOR_LOG"));
+    const QString prefix = QStringLiteral("js: ") + name + QLatin1Char(' ');
+    QStringList reported;
+    [[maybe_unused]] const bool ended = QTest::qWaitFor(
+        [&] {
+            reported.clear();
+            if (!log.open(QIODevice::ReadOnly))
+                return false;
+            for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+                if (line.startsWith(prefix))
+                    reported << line.mid(prefix.size());
+            log.close();
+            return reported.contains(QStringLiteral("end"));
+        },
+        Patience);
+    scripting.call(QStringLiteral("unloadScript"), name);
+    reported.removeAll(QStringLiteral("end"));
+    return reported;
+}
+
+// A script body that acts on the window captioned "Solar system" as w.
+QString OnMainWindow(const QString &action)
+{
+    return QStringLiteral("var all = workspace.clientList();\n"
+                          "for (var i = 0; i < all.length; ++i) {\n"
+                          "    var w = all[i];\n"
+                          "    if (w.caption == 'Solar system') { %1 }\n"
+                          "}\n")
+        .arg(action);
+}
+
+// KWin's picture of its screen, or a null image.
+QImage KWinScreenshot()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return {};
+    QDBusInterface screenshots(QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+                               QStringLiteral("org.kde.KWin.ScreenShot2"));
+    const QDBusReply<QVariantMap> reply =
+        screenshots.call(QStringLiteral("CaptureActiveScreen"), QVariantMap(),
+                         QVariant::fromValue(QDBusUnixFileDescriptor(ends[1])));
+    close(ends[1]);
+    QByteArray data;
+    char buffer[65536];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        data.append(buffer, got);
+    close(ends[0]);
+    if (!reply.isValid())
+        return {};
+    const QVariantMap info = reply.value();
+    const int width = info.value(QStringLiteral("width")).toInt();
+    const int height = info.value(QStringLiteral("height")).toInt();
+    const int stride = info.value(QStringLiteral("stride")).toInt();
+    const auto format = QImage::Format(info.value(QStringLiteral("format")).toInt());
+    if (data.size() < qsizetype(stride) * height)
+        return {};
+    return QImage(reinterpret_cast<const uchar *>(data.constData()), width, height, stride, format)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The planets move in KWin's screenshots: whole marks on their orbits, and
+// planet 4 somewhere else than it was.
+bool PlanetsMoveOnScreen()
+{
+    std::optional<QRect> area;
+    QImage first;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            area = ImageArea(first = KWinScreenshot());
+            return area && MarksMismatch(first, *area).isEmpty();
+        },
+        Patience);
+    if (!shown)
+        return false;
+    const auto before = PlanetOffset(first, *area, 4);
+    return QTest::qWaitFor(
+        [&] {
+            const QImage later = KWinScreenshot();
+            return MarksMismatch(later, *area).isEmpty() && PlanetOffset(later, *area, 4) != before;
+        },
+        Patience);
+}
+
+} // namespace
+
+class TKWinTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        QVERIFY(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.kde.KWin")));
+    }
+
+    void realProgramAsKWinKnowsIt()
+    {
+        QProcess program;
+        program.start(QStringLiteral(SOLAR_PROGRAM), {});
+        QStringList seen;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !(seen = RunKWinScript(OnMainWindow(QStringLiteral("report(w.desktopFileName);"))))
+                            .isEmpty();
+            },
+            StartPatience));
+        QCOMPARE(seen, QStringList{QStringLiteral(SOLAR_APP_ID)});
+
+        // KWin's close ends it cleanly.
+        RunKWinScript(OnMainWindow(QStringLiteral("w.closeWindow();")));
+        QVERIFY(program.waitForFinished(Patience));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+    }
+
+    // KWin stops the frames of a hidden window; shown again, it must paint.
+    void planetsMoveAfterTheWindowComesBack_data()
+    {
+        QTest::addColumn<QString>("hide");
+        QTest::addColumn<QString>("showAgain");
+        QTest::newRow("minimised and restored")
+            << OnMainWindow(QStringLiteral("w.minimized = true; report(w.minimized);"))
+            << OnMainWindow(QStringLiteral("w.minimized = false; workspace.activeClient = w;"));
+        QTest::newRow("another desktop and back")
+            << QStringLiteral(
+                   "workspace.desktops = 2; workspace.currentDesktop = 2; report(workspace.currentDesktop);")
+            << QStringLiteral("workspace.currentDesktop = 1;");
+    }
+
+    void planetsMoveAfterTheWindowComesBack()
+    {
+        QFETCH(QString, hide);
+        QFETCH(QString, showAgain);
+        TForms forms;
+        TPaintCounter surface;
+        Form1->Image1->installEventFilter(&surface);
+        QVERIFY(InProcess::ShowAndStart());
+        QVERIFY(PlanetsMoveOnScreen());
+        for (int time = 1; time <= 2; ++time) {
+            const QStringList hidden = RunKWinScript(hide);
+            QVERIFY2(hidden.size() == 1 && hidden.first() != QLatin1String("false"),
+                     qPrintable(hidden.join(' ')));
+            // Without frames from KWin, Qt takes the window for unexposed.
+            QVERIFY(QTest::qWaitFor([] { return !Form1->windowHandle()->isExposed(); }, Patience));
+            RunKWinScript(showAgain);
+            QVERIFY(InProcess::KeepsPainting(surface));
+            QVERIFY(PlanetsMoveOnScreen());
+        }
+    }
+
+    void kwinsCloseEndsTheProgramInEveryState_data()
+    {
+        QTest::addColumn<int>("commands"); // how far along: 0 none, 1 Settings, 2 Start, 3 Pause
+        QTest::newRow("no planets") << 0;
+        QTest::newRow("ready") << 1;
+        QTest::newRow("running") << 2;
+        QTest::newRow("paused") << 3;
+    }
+
+    void kwinsCloseEndsTheProgramInEveryState()
+    {
+        SOLAR_IN_FRESH_PROCESS();
+        QFETCH(int, commands);
+        TForms forms;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1, StartPatience));
+        if (commands >= 1)
+            QVERIFY(InProcess::ChooseSettingsByKeys());
+        if (commands >= 2)
+            Form1->Start1->trigger();
+        if (commands >= 3)
+            Form1->Pause1->trigger();
+        QTimer::singleShot(0, [] { RunKWinScript(OnMainWindow(QStringLiteral("w.closeWindow();"))); });
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(TKWinTest)
+#include "tst_kwin.moc"

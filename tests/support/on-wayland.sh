@@ -1,0 +1,46 @@
+#!/bin/sh
+# Runs a command on Qt's Wayland plugin against a headless compositor of its
+# own: on-wayland.sh weston|kwin|mutter COMMAND...
+# A private runtime folder and socket, no X display to fall back on. KWin and
+# mutter want a session bus: run them inside dbus-run-session. The command
+# finds the compositor's process in SOLAR_COMPOSITOR_PID and what it printed in
+# SOLAR_COMPOSITOR_LOG.
+set -eu
+compositor=$1
+shift
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR="$runtime"
+log="$runtime/compositor.log"
+case $compositor in
+weston)
+    # --debug lets weston-screenshooter take the compositor's pictures.
+    weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 --socket=solar \
+        --idle-time=0 --debug --log="$log" &
+    ;;
+kwin)
+    # Debian's binary carries a file capability that some sandboxes refuse to
+    # execute; a plain copy runs.
+    cp /usr/bin/kwin_wayland "$runtime/kwin_wayland"
+    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$runtime/kwin_wayland" --virtual --width 1280 --height 800 \
+        --socket solar --no-lockscreen >"$log" 2>&1 &
+    ;;
+mutter)
+    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display=solar >"$log" 2>&1 &
+    ;;
+*)
+    echo "on-wayland.sh: no compositor $compositor" >&2
+    exit 2
+    ;;
+esac
+pid=$!
+trap 'kill -CONT $pid 2>/dev/null; kill $pid 2>/dev/null; wait $pid 2>/dev/null || true; rm -rf "$runtime"' EXIT
+for _ in $(seq 300); do
+    [ -S "$runtime/solar" ] && break
+    sleep 0.1
+done
+[ -S "$runtime/solar" ] || { cat "$log" >&2; exit 1; }
+unset DISPLAY
+export SOLAR_COMPOSITOR_PID=$pid SOLAR_COMPOSITOR_LOG="$log"
+# Headless compositors have no seat here, and Qt's Wayland input method
+# dereferences the missing seat on the synthetic keys a test sends: none.
+WAYLAND_DISPLAY=solar QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$@"
