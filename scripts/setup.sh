@@ -4,7 +4,8 @@
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools librsvg2-bin pkgconf libxcb-damage0-dev
     libxcb-xtest0-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream lintian dpkg-dev file
-    clang-format openbox weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
+    clang-format openbox weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi kwin-wayland mutter
+    python3-dbus)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
