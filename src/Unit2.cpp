@@ -46,7 +46,7 @@ TComboBox *TForm2::ComboBox(int k) const
 int TForm2::ShowModal()
 {
     StayWithMainWindow();
-    MoveToMainMonitor();
+    PlaceOnScreen();
     FModalResult = mrNone;
     return exec();
 }
@@ -106,17 +106,26 @@ void TForm2::StayWithMainWindow()
     windowHandle()->setTransientParent(Form1->windowHandle());
 }
 
-void TForm2::MoveToMainMonitor()
+// Before the first showing the frame's own position is not known yet (it
+// reads as the client area's), so the frame is taken where pos() puts it.
+void TForm2::PlaceOnScreen()
 {
-    const QScreen *mainScreen = Form1 ? Form1->screen() : nullptr;
-    const QScreen *itsScreen = QGuiApplication::screenAt(pos());
-    if (mainScreen && itsScreen && mainScreen != itsScreen)
-        move(KeepOnMainMonitor(frameGeometry(), itsScreen->geometry(), mainScreen->geometry()));
+    const QRect frame(pos(), frameGeometry().size());
+    const QScreen *itsScreen = QGuiApplication::screenAt(frame.topLeft());
+    const QScreen *mainScreen = Form1 ? Form1->screen() : itsScreen;
+    if (!itsScreen)
+        itsScreen = mainScreen;
+    if (!mainScreen)
+        return;
+    const QPoint placed = PlaceOnMonitor(frame, itsScreen->geometry(), mainScreen->geometry());
+    if (placed != frame.topLeft())
+        move(placed);
 }
 
-QPoint TForm2::KeepOnMainMonitor(const QRect &frame, const QRect &itsMonitor, const QRect &mainMonitor)
+QPoint TForm2::PlaceOnMonitor(const QRect &frame, const QRect &itsMonitor, const QRect &mainMonitor)
 {
     const QPoint moved = frame.topLeft() - itsMonitor.topLeft() + mainMonitor.topLeft();
-    return {std::min(moved.x(), mainMonitor.right() + 1 - frame.width()),
-            std::min(moved.y(), mainMonitor.bottom() + 1 - frame.height())};
+    const int x = std::min(moved.x(), mainMonitor.right() + 1 - frame.width());
+    const int y = std::min(moved.y(), mainMonitor.bottom() + 1 - frame.height());
+    return {std::max(x, mainMonitor.left()), std::max(y, mainMonitor.top())};
 }

@@ -25,9 +25,9 @@ public:
     void Button1Click();
 
     // Where a window at frame lies once moved from the monitor it would
-    // appear on to the same offset on the main window's, kept inside the
-    // main window's monitor on the right and at the bottom.
-    static QPoint KeepOnMainMonitor(const QRect &frame, const QRect &itsMonitor, const QRect &mainMonitor);
+    // appear on to the same offset on the main window's, and kept inside that
+    // monitor: its right and bottom edges first, then its left and top.
+    static QPoint PlaceOnMonitor(const QRect &frame, const QRect &itsMonitor, const QRect &mainMonitor);
 
 protected:
     void reject() override;
@@ -37,7 +37,7 @@ protected:
 private:
     void CloseUnlessResultNone();
     void StayWithMainWindow();
-    void MoveToMainMonitor();
+    void PlaceOnScreen();
 
     int FModalResult = mrNone;
 };

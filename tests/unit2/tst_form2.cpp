@@ -251,29 +251,59 @@ private slots:
         QCOMPARE(settingsChosen.count(), 0);
     }
 
-    void movedOntoTheMainWindowsMonitor_data()
+    void placedOnAMonitorItFits_data()
     {
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QRect>("itsMonitor");
         QTest::addColumn<QRect>("mainMonitor");
         QTest::addColumn<QPoint>("expected");
         const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024), small(0, 0, 800, 600);
+        const QRect designed(840, 319, 262, 127);
+        QTest::newRow("where it fits, where designed") << designed << left << left << QPoint(840, 319);
         QTest::newRow("same offset on the other monitor")
             << QRect(2000, 300, 262, 127) << right << left << QPoint(80, 300);
         QTest::newRow("kept inside the right edge")
             << QRect(1800, 100, 262, 127) << left << small << QPoint(800 - 262, 100);
         QTest::newRow("kept inside the bottom edge")
             << QRect(2000, 1000, 262, 127) << right << left << QPoint(80, 1080 - 127);
-        QTest::newRow("to a monitor on the right")
-            << QRect(840, 319, 262, 127) << left << right << QPoint(2760, 319);
+        QTest::newRow("to a monitor on the right") << designed << left << right << QPoint(2760, 319);
+        QTest::newRow("its own small screen: right edge")
+            << designed << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768) << QPoint(1024 - 262, 319);
+        QTest::newRow("its own small screen: right and bottom edges")
+            << designed << QRect(0, 0, 1024, 400) << QRect(0, 0, 1024, 400) << QPoint(1024 - 262, 400 - 127);
+        QTest::newRow("a screen smaller than the dialog: left and top edges win")
+            << designed << QRect(0, 0, 200, 100) << QRect(0, 0, 200, 100) << QPoint(0, 0);
+        QTest::newRow("a monitor right of and below another: its left and top edges")
+            << QRect(100, 50, 262, 127) << QRect(0, 0, 1920, 1080) << QRect(1920, 1080, 200, 100)
+            << QPoint(1920, 1080);
     }
 
-    void movedOntoTheMainWindowsMonitor()
+    void placedOnAMonitorItFits()
     {
         QFETCH(QRect, frame);
         QFETCH(QRect, itsMonitor);
         QFETCH(QRect, mainMonitor);
-        QTEST(TForm2::KeepOnMainMonitor(frame, itsMonitor, mainMonitor), "expected");
+        QTEST(TForm2::PlaceOnMonitor(frame, itsMonitor, mainMonitor), "expected");
+    }
+
+    // The first showing lands where the later ones do, not up and left by
+    // the frame's border.
+    void everyShowingAtTheSamePlace()
+    {
+        TForms forms;
+        QList<QPoint> shownAt;
+        for (int showing = 0; showing < 2; ++showing) {
+            QTimer::singleShot(0, Form2, [&] {
+                if (QTest::qWaitForWindowExposed(Form2))
+                    shownAt << Form2->frameGeometry().topLeft();
+                Form2->Button2->click();
+            });
+            Form2->ShowModal();
+        }
+        QCOMPARE(shownAt.size(), 2);
+        QCOMPARE(shownAt.first(), shownAt.last());
+        // The offscreen screen (800 x 600) takes the dialog's height where designed.
+        QCOMPARE(shownAt.first().y(), 319);
     }
 };
 
