@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmark under Xvfb; prints a table and one JSON line.
+# Builds and runs the benchmark under Xvfb and on a headless Weston; prints a
+# table and one JSON line for each, then their CPU per step side by side.
 #   ./bench.sh           three runs of each measurement, medians (about a minute)
 #   ./bench.sh --quick   a few seconds, once: a smoke check
 #   ./bench.sh --soak [SECONDS]   four planets for a long while (300 s): memory flat, all still stepping
@@ -15,4 +16,15 @@ if [ "${1:-}" = "--soak" ]; then
 fi
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
-XDG_RUNTIME_DIR=$runtime tests/support/on-xvfb.sh build/bench/solar-bench "$@"
+echo "== X11 (Xvfb)"
+XDG_RUNTIME_DIR=$runtime tests/support/on-xvfb.sh build/bench/solar-bench "$@" | tee "$runtime/x11"
+echo "== Wayland (Weston, headless)"
+tests/support/on-wayland.sh weston build/bench/solar-bench "$@" | tee "$runtime/wayland"
+# The two runs' CPU per step side by side: the goal is Wayland within 1.2 x of X11.
+python3 - "$runtime/x11" "$runtime/wayland" <<'EOF'
+import json, sys
+x11, wayland = (json.loads(open(path).read().splitlines()[-1])["CPU per step"]["value"] for path in sys.argv[1:])
+ratio = wayland / x11
+print("CPU per step, Wayland to X11: %.1f / %.1f us, ratio %.3f (target <= 1.2: %s)"
+      % (wayland, x11, ratio, "met" if ratio <= 1.2 else "MISSED"))
+EOF

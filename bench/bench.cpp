@@ -133,6 +133,48 @@ std::vector<TThread *> AllPlanets()
     return workers;
 }
 
+// Where the frames are counted: at the X server (DAMAGE) where there is one;
+// on Wayland, whose compositor cannot be watched from outside, as the
+// surface's paints, each of which is one commit to the compositor.
+class TFrameWatch : public QObject
+{
+public:
+    explicit TFrameWatch(QWidget &surface)
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            FServer.emplace(std::uint32_t(surface.window()->winId()));
+        else
+            surface.installEventFilter(this);
+    }
+    std::vector<TClock::time_point> Frames() const { return FServer ? FServer->Frames() : FPaints; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            FPaints.push_back(TClock::now());
+        return false;
+    }
+
+private:
+    std::optional<XServer::TFrameCounter> FServer;
+    std::vector<TClock::time_point> FPaints;
+};
+
+// Paints of a widget, counted.
+class TPaints : public QObject
+{
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        Count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 struct TFrameStats
 {
     double PerSecond = 0, MedianMs = 0, P99Ms = 0, MaxMs = 0;
@@ -159,6 +201,7 @@ struct TRun
     double CpuMicrosPerStep = 0;
     TFrameStats Frames;
     std::vector<double> MenuDelaysMs;
+    double MenuBarPaintsPerSecond = 0;
 };
 
 // Lets the workers run under the real event loop and weighs what they did;
@@ -166,9 +209,12 @@ struct TRun
 TRun Measure(const std::vector<TThread *> &workers, std::chrono::milliseconds time, int menuSamples = 0)
 {
     RunEventLoop(300ms); // past the first steps
-    std::optional<XServer::TFrameCounter> frames;
-    if (Form1)
-        frames.emplace(std::uint32_t(Form1->winId()));
+    std::optional<TFrameWatch> frames;
+    TPaints menuBar;
+    if (Form1) {
+        frames.emplace(*Form1->Image1);
+        Form1->MainMenu1->installEventFilter(&menuBar);
+    }
     std::vector<std::uint64_t> before;
     for (TThread *worker : workers)
         before.push_back(worker->RequestStats().Served);
@@ -188,6 +234,7 @@ TRun Measure(const std::vector<TThread *> &workers, std::chrono::milliseconds ti
     run.CpuMicrosPerStep = steps > 0 ? (cpu1 - cpu0) * 1e6 / steps : 0;
     if (frames)
         run.Frames = FrameStats(frames->Frames());
+    run.MenuBarPaintsPerSecond = menuBar.Count / seconds;
     if (menuSamples > 0 && Form1) {
         Form1->activateWindow();
         RunEventLoopUntil([] { return QGuiApplication::focusWindow() == Form1->windowHandle(); });
@@ -305,6 +352,7 @@ struct TFigures
     std::map<int, double> StepRatio;                   // by running workers, to the bare limit
     std::map<int, TFrameStats> FramesWith;             // by running workers
     std::map<int, std::vector<double>> MenuDelaysWith; // by running workers
+    double MenuBarPaintsPerSecond = 0;                 // four running
 };
 
 void MeasureStartupAndExit(TFigures &f)
@@ -322,7 +370,8 @@ void MeasureStartupAndExit(TFigures &f)
         f.ExitMs = (exit->at(1) - exit->at(0)) * 1000;
 }
 
-TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &scales, int menuSamples)
+TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &scales, int menuSamples,
+                     bool probes)
 {
     TFigures f;
     {
@@ -351,9 +400,11 @@ TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &sca
             std::copy_n(run.StepsPerSecond.begin(), 4, f.StepsPerSecond.begin());
             f.CpuPerStep = run.CpuMicrosPerStep;
             f.Frames = run.Frames;
+            f.MenuBarPaintsPerSecond = run.MenuBarPaintsPerSecond;
         }
     }
-    MeasureStartupAndExit(f);
+    if (probes)
+        MeasureStartupAndExit(f);
     return f;
 }
 
@@ -410,7 +461,9 @@ private:
     QJsonObject FJson;
 };
 
-void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales)
+// On X11 frames are counted at the server and keys made there; on Wayland
+// frames are the surface's paints, and there is no menu or process probe.
+void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, bool onX11)
 {
     const double refresh = QGuiApplication::primaryScreen()->refreshRate();
     const double periodMs = 1000 / refresh;
@@ -422,7 +475,10 @@ void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales)
     const auto median = [&](auto get) { return MedianOf(runs, get); };
 
     TReport report;
-    report.Line(QStringLiteral("Median of %1 run(s); screen refresh %2 Hz").arg(runs.size()).arg(refresh));
+    report.Line(QStringLiteral("Median of %1 run(s) on %2; screen refresh %3 Hz")
+                    .arg(runs.size())
+                    .arg(QGuiApplication::platformName())
+                    .arg(refresh));
     const double bare = median([](const TFigures &f) { return f.BareStepsPerSecond; });
     report.Row(QStringLiteral("bare hand-over steps/s"), bare, QStringLiteral("steps/s"));
     for (int k = 0; k < 4; ++k)
@@ -439,7 +495,8 @@ void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales)
         const QString running = QStringLiteral(", %1 running").arg(count);
         const auto frames = [count](const TFigures &f) { return f.FramesWith.at(count); };
         const bool primary = count == scales.front() || count == scales.back();
-        report.Row(QStringLiteral("frames/s at the X server") + running,
+        report.Row((onX11 ? QStringLiteral("frames/s at the X server") : QStringLiteral("frames/s painted")) +
+                       running,
                    median([&](const TFigures &f) { return frames(f).PerSecond; }), QStringLiteral("/s"),
                    refresh, QStringLiteral("refresh"),
                    count == 4 ? std::function<bool(double)>(within(0.97, 1.02)) : atLeast(0.9),
@@ -460,12 +517,18 @@ void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales)
                    QStringLiteral("period"));
         report.Row(QStringLiteral("step ratio") + running,
                    median([count](const TFigures &f) { return f.StepRatio.at(count); }), QString());
+        if (!onX11)
+            continue;
         const std::vector<double> delays = PooledMenuDelays(runs, count);
         report.Row(QStringLiteral("Alt+P to menu, median") + running, Median(delays), QStringLiteral("ms"),
                    100, QStringLiteral("100 ms"));
         report.Row(QStringLiteral("Alt+P to menu, p99") + running, Percentile(delays, 0.99),
                    QStringLiteral("ms"), 100, QStringLiteral("100 ms"), atMost(1), QStringLiteral("<= 1"));
     }
+    report.Row(QStringLiteral("menu bar paints/s, 4 running"),
+               median([](const TFigures &f) { return f.MenuBarPaintsPerSecond; }), QStringLiteral("/s"));
+    if (!onX11)
+        return;
     report.Row(QStringLiteral("first frame"), median([](const TFigures &f) { return f.StartupMs; }),
                QStringLiteral("ms"), median([](const TFigures &f) { return f.StartupMinimalMs; }),
                QStringLiteral("minimal window"));
@@ -500,12 +563,15 @@ int main(int argc, char *argv[])
     }
 
     const bool isQuick = parser.isSet(quick);
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     const auto time = isQuick ? 1000ms : 3000ms;
-    const std::vector<int> scales = isQuick ? std::vector<int>{4, 40} : std::vector<int>{4, 40, 200, 400};
-    const int menuSamples = isQuick ? 3 : 20;
+    std::vector<int> scales = isQuick ? std::vector<int>{4, 40} : std::vector<int>{4, 40, 200, 400};
+    if (!onX11)
+        scales = {4};
+    const int menuSamples = isQuick || !onX11 ? 3 : 20;
     std::vector<TFigures> runs;
     for (int i = 0; i < (isQuick ? 1 : 3); ++i)
-        runs.push_back(MeasureOnce(time, scales, menuSamples));
-    Report(runs, scales);
+        runs.push_back(MeasureOnce(time, scales, onX11 ? menuSamples : 0, onX11));
+    Report(runs, scales, onX11);
     return 0;
 }
