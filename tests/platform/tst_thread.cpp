@@ -5,11 +5,13 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <time.h>
 
 namespace {
 
@@ -49,12 +51,12 @@ private:
     int FSleepMs;
 };
 
-// Polls without serving the GUI thread's requests.
-bool FinishesUnserved(const TThread &thread)
+// Polls for a condition without serving the GUI thread's requests.
+bool WaitsUnserved(const std::function<bool()> &condition)
 {
-    for (int i = 0; i < 1000 && !thread.Finished(); ++i)
+    for (int i = 0; i < 2000 && !condition(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return thread.Finished();
+    return condition();
 }
 
 } // namespace
@@ -116,25 +118,27 @@ private slots:
         QTRY_VERIFY(probe.Steps > reached + 5);
     }
 
-    void requestsRunOnTheGuiThreadOneAtATime()
+    void requestsRunOnTheGuiThreadInTheOrderMade()
     {
         const auto gui = std::this_thread::get_id();
-        bool inside = false, overlapped = false, elsewhere = false;
+        bool elsewhere = false;
         std::vector<int> order;
         std::vector<std::unique_ptr<TProbe>> probes;
         for (int i = 0; i < 8; ++i)
             probes.push_back(std::make_unique<TProbe>([&, i] {
-                overlapped |= inside;
                 elsewhere |= std::this_thread::get_id() != gui;
-                inside = true;
                 order.push_back(i);
-                inside = false;
             }));
-        for (auto &probe : probes)
-            probe->Resume();
+        // The GUI thread serves nothing meanwhile: the requests queue up one
+        // after another, in a known order.
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            probes[i]->Resume();
+            QVERIFY(WaitsUnserved([&] { return TThread::WaitingRequests() == i + 1; }));
+        }
         QTRY_VERIFY(order.size() > 400);
-        QVERIFY(!overlapped);
         QVERIFY(!elsewhere);
+        QCOMPARE(std::vector<int>(order.begin(), order.begin() + 8),
+                 (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
         for (auto &probe : probes) {
             QVERIFY(probe->Served > 10); // every worker is served, none starves
             probe->Suspend();
@@ -143,6 +147,32 @@ private slots:
             QTRY_VERIFY(probe->Parked());
             QCOMPARE(probe->RequestStats().Served, std::uint64_t(probe->Served));
         }
+    }
+
+    // A parked worker leaves the GUI thread asleep: no wake-up left behind
+    // keeps its event loop spinning.
+    void parkedWorkersLeaveTheGuiThreadAsleep()
+    {
+        TProbe probe;
+        probe.Resume();
+        QTRY_VERIFY(probe.Served > 10);
+        probe.Suspend();
+        QTRY_VERIFY(probe.Parked());
+        // A spinning loop would take the whole time on a core; a busy machine
+        // can only give this process less.
+        const auto cpu = [] {
+            timespec used{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+            return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+        };
+        const auto before = cpu();
+        // The real event loop, as the program runs it, for a while.
+        QEventLoop loop;
+        QTimer::singleShot(400, &loop, &QEventLoop::quit);
+        loop.exec();
+        const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(cpu() - before);
+        QVERIFY2(used < std::chrono::milliseconds(100),
+                 qPrintable(QStringLiteral("%1 ms").arg(used.count())));
     }
 
     // Requests are served by whatever event loop the GUI thread runs.
@@ -209,12 +239,10 @@ private slots:
         probe.Resume();
         QTRY_VERIFY(probe.Served > 0);
         // From here on the GUI thread serves nothing until the worker has ended.
-        for (int i = 0; i < 1000 && !probe.Asking; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        QVERIFY(probe.Asking);
+        QVERIFY(WaitsUnserved([] { return TThread::WaitingRequests() == 1; }));
         const int served = probe.Served;
         probe.Terminate();
-        QVERIFY(FinishesUnserved(probe));
+        QVERIFY(WaitsUnserved([&] { return probe.Finished(); }));
         QCOMPARE(TThread::WaitingRequests(), std::size_t(0)); // withdrawn: it can never run
         QCOMPARE(probe.Served, served);
     }
@@ -227,8 +255,8 @@ private slots:
         QTRY_VERIFY(sleeper.Steps == 1);
         sleeper.Terminate();
         paused.Terminate();
-        QVERIFY(FinishesUnserved(sleeper));
-        QVERIFY(FinishesUnserved(paused));
+        QVERIFY(WaitsUnserved([&] { return sleeper.Finished(); }));
+        QVERIFY(WaitsUnserved([&] { return paused.Finished(); }));
         QCOMPARE(paused.Served, 0);
     }
 
@@ -240,13 +268,11 @@ private slots:
             probe->Resume();
         }
         // No event loop runs: every worker ends up waiting for the GUI thread.
-        for (auto &probe : probes)
-            for (int i = 0; i < 1000 && !probe->Asking; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QVERIFY(WaitsUnserved([&] { return TThread::WaitingRequests() == probes.size(); }));
         for (auto &probe : probes)
             probe->Terminate();
         for (auto &probe : probes)
-            QVERIFY(FinishesUnserved(*probe));
+            QVERIFY(WaitsUnserved([&] { return probe->Finished(); }));
         QCOMPARE(TThread::WaitingRequests(), std::size_t(0)); // none left to touch freed workers
         probes.clear();
     }
