@@ -77,7 +77,8 @@ inline bool OnlyMainWindowShown()
             QProcess search;
             search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--class", "solar-system"});
             search.waitForFinished(Patience);
-            return search.readAllStandardOutput().trimmed().split('\n').size() == 1;
+            const QByteArray windows = search.readAllStandardOutput().trimmed();
+            return !windows.isEmpty() && !windows.contains('\n');
         },
         Patience);
 }

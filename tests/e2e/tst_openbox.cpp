@@ -3,6 +3,7 @@
 // while the settings dialog is open.
 
 #include "e2e/Desktop.h"
+#include "support/Commands.h"
 
 using namespace Desktop;
 
@@ -41,21 +42,27 @@ QString OpenSettings()
 // Speeds 1/10 to 4/10, the focus left on "Ok".
 const QString ChooseAllAndTabToOk = QStringLiteral("Down Tab 2 Tab 3 Tab 4 Tab");
 
-// Runs one user command on a program whose main window has the keyboard.
-void Command(const TRunningProgram &program, const QString &command)
+// Runs one user command, named by its word, on a program whose main window
+// has the keyboard.
+void Command(const TRunningProgram &program, const QString &word)
 {
-    if (command == QLatin1String("ok") || command == QLatin1String("cancel")) {
+    const auto command = CommandNamed(word);
+    QVERIFY2(command, qPrintable(QStringLiteral("no command \"%1\"").arg(word)));
+    switch (*command) {
+    case TCommand::Ok:
+    case TCommand::Cancel:
         QVERIFY(!OpenSettings().isEmpty());
-        QVERIFY(Keys(command == QLatin1String("ok") ? ChooseAllAndTabToOk + QStringLiteral(" space")
-                                                    : QStringLiteral("alt+F4")));
+        QVERIFY(Keys(*command == TCommand::Ok ? ChooseAllAndTabToOk + QStringLiteral(" space")
+                                              : QStringLiteral("alt+F4")));
         QVERIFY(WindowGone(Dialog));
         QVERIFY(Activate(program.Window(), true));
-    } else if (command == QLatin1String("start")) {
+        break;
+    case TCommand::Start:
         QVERIFY(Keys(QStringLiteral("alt+p s")));
-    } else if (command == QLatin1String("pause")) {
+        break;
+    case TCommand::Pause:
         QVERIFY(Keys(QStringLiteral("alt+p p")));
-    } else {
-        QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(command)));
+        break;
     }
     QVERIFY(OnlyMainWindowShown());
 }

@@ -243,19 +243,15 @@ private slots:
             Form1->Start1->trigger();
         }
         TRecordingPlanet *watched = nullptr;
-        for (const QString &command : commands.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (command == QLatin1String("ok")) {
-                Ok();
+        const auto named = CommandsNamed(commands);
+        QVERIFY2(named, qPrintable(commands));
+        for (const TCommand command : *named) {
+            QVERIFY(command != TCommand::Start || Form1->Start1->isEnabled());
+            QVERIFY(command != TCommand::Pause || Form1->Pause1->isEnabled());
+            RunCommand(command);
+            if (command == TCommand::Ok) {
                 watched = new TRecordingPlanet(clRed, 58, 0.4);
                 Form1->FPlanets[1].reset(watched);
-            } else if (command == QLatin1String("start")) {
-                QVERIFY(Form1->Start1->isEnabled());
-                Form1->Start1->trigger();
-            } else if (command == QLatin1String("pause")) {
-                QVERIFY(Form1->Pause1->isEnabled());
-                Form1->Pause1->trigger();
-            } else {
-                QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(command)));
             }
         }
         // The state the row is named after.
@@ -285,26 +281,31 @@ private slots:
             QCOMPARE(watched->Steps.size(), drawn);
     }
 
+    // The program's own four workers for a long while: memory stays flat and
+    // every one keeps stepping. Steps are counted, never stored, so that only
+    // the program can make memory grow.
     void soak()
     {
         TForms forms;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        const auto planets = StartRecordedPlanets();
+        Ok();
+        Form1->Start1->trigger();
+        const auto steps = [](int k) { return Form1->FPlanets[k]->RequestStats().Served; };
         const int seconds = SoakSeconds();
         QTest::qWait(std::min(10, seconds / 4) * 1000); // warm-up
         const long before = ProcessStatus("VmRSS:");
-        std::array<std::size_t, 4> stepsBefore{};
-        for (int k = 0; k < 4; ++k)
-            stepsBefore[k] = planets[k]->Steps.size();
+        std::array<std::uint64_t, 4> stepsBefore{};
+        for (int k = 1; k <= 4; ++k)
+            stepsBefore[k - 1] = steps(k);
         QTest::qWait((seconds - std::min(10, seconds / 4)) * 1000);
         const long drift = ProcessStatus("VmRSS:") - before;
-        for (int k = 0; k < 4; ++k) {
-            QVERIFY(!planets[k]->Finished());
-            QVERIFY(planets[k]->Steps.size() > stepsBefore[k] + 10);
+        for (int k = 1; k <= 4; ++k) {
+            QVERIFY(!Form1->FPlanets[k]->Finished());
+            QVERIFY(steps(k) > stepsBefore[k - 1] + 10);
         }
-        qInfo("soak: %d s, %zu steps of planet 4, resident memory drift %ld KiB", seconds,
-              planets[3]->Steps.size(), drift);
+        qInfo("soak: %d s, %llu steps of planet 4, resident memory drift %ld KiB", seconds,
+              static_cast<unsigned long long>(steps(4)), drift);
 #ifndef SOLAR_SANITIZED
         QVERIFY2(drift < 1024, qPrintable(QString::number(drift)));
 #endif

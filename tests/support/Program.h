@@ -2,6 +2,7 @@
 // Test support: ways to answer the settings dialog and watch the workers.
 
 #include "Forms.h"
+#include "support/Commands.h"
 
 #include <QProcess>
 #include <QTest>
@@ -26,6 +27,22 @@ inline void ChooseSettings(std::optional<TSpeedChoice> speeds)
         Form2->Button1->click();
     });
     Form1->Settings1Click();
+}
+
+// Runs one command in process as the menu would, the dialog answered with the
+// speeds or cancelled.
+inline void RunCommand(TCommand command, TSpeedChoice speeds = {0, 1, 2, 3})
+{
+    switch (command) {
+    case TCommand::Ok:
+        return ChooseSettings(speeds);
+    case TCommand::Cancel:
+        return ChooseSettings(std::nullopt);
+    case TCommand::Start:
+        return Form1->Start1->trigger();
+    case TCommand::Pause:
+        return Form1->Pause1->trigger();
+    }
 }
 
 // A planet that records every redraw, and can be made to fail at one.

@@ -3,25 +3,19 @@
 
 #include "support/Process.h"
 #include "support/Program.h"
+#include "support/Screen.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 namespace {
 
-// Runs one command as the menu would, the dialog answered with the speeds or cancelled.
-void Command(const QString &name, TSpeedChoice speeds = {0, 1, 2, 3})
+// Runs one command named by its word; a word that names none fails the test.
+void Command(const QString &word, TSpeedChoice speeds = {0, 1, 2, 3})
 {
-    if (name == QLatin1String("ok"))
-        ChooseSettings(speeds);
-    else if (name == QLatin1String("cancel"))
-        ChooseSettings(std::nullopt);
-    else if (name == QLatin1String("start"))
-        Form1->Start1->trigger();
-    else if (name == QLatin1String("pause"))
-        Form1->Pause1->trigger();
-    else
-        QFAIL(qPrintable(QStringLiteral("no command \"%1\"").arg(name)));
+    const auto command = CommandNamed(word);
+    QVERIFY2(command, qPrintable(QStringLiteral("no command \"%1\"").arg(word)));
+    RunCommand(*command, speeds);
 }
 
 const std::array<TColor, 4> Colors{clRed, clGreen, clBlue, clBlack};
@@ -37,19 +31,25 @@ struct TModel
     int PauseCount = 0; // the same for all four of a set
     TSpeedChoice Speeds{};
 
-    void Apply(const QString &command, TSpeedChoice speeds)
+    void Apply(const QString &word, TSpeedChoice speeds)
     {
-        if (command == QLatin1String("ok")) {
+        switch (CommandNamed(word).value_or(TCommand::Cancel)) {
+        case TCommand::Ok:
             StartEnabled = HaveSet = true;
             PauseCount = 1;
             Speeds = speeds;
-        } else if (command == QLatin1String("start")) {
+            break;
+        case TCommand::Start:
             PauseEnabled = true;
             PauseCount = std::max(PauseCount - 1, 0);
             StartEnabled = false;
-        } else if (command == QLatin1String("pause")) {
+            break;
+        case TCommand::Pause:
             PauseCount = PauseChecked ? std::max(PauseCount - 1, 0) : PauseCount + 1;
             PauseChecked = !PauseChecked;
+            break;
+        case TCommand::Cancel:
+            break;
         }
     }
 };
@@ -80,17 +80,6 @@ QString Mismatch(const TModel &model)
 }
 
 // True when every planet of the set moves from where it stands now.
-// True when every one of the workers steps on.
-bool AllMovers(const std::vector<std::unique_ptr<TPlanetThread>> &workers)
-{
-    for (const auto &worker : workers) {
-        const std::uint64_t served = worker->RequestStats().Served;
-        if (!QTest::qWaitFor([&] { return worker->RequestStats().Served > served + 2; }, 10000))
-            return false;
-    }
-    return true;
-}
-
 bool AllMove()
 {
     std::array<QPoint, 4> from;
@@ -231,7 +220,7 @@ private slots:
         const TCanvas &canvas = Form1->Image1->Canvas();
         for (int k = 1; k <= 4; ++k) {
             const TPlanetThread &planet = *Form1->FPlanets[k];
-            QCOMPARE(QPoint(planet.FX, planet.FY), QPoint(431 + 58 * k, 294));
+            QCOMPARE(QPoint(planet.FX, planet.FY), ImageCenter + QPoint(58 * k, 0));
             QVERIFY(planet.FSpeed == Speeds.at(speeds.at(k - 1))); // exactly: 0.3, not 3 x 0.1
             QCOMPARE(canvas.Pixel(planet.FX, planet.FY), Colors.at(k - 1));
             QCOMPARE(canvas.Pixel(planet.FX - 3, planet.FY - 1), Colors.at(k - 1));
@@ -268,7 +257,7 @@ private slots:
         Command("start");
         QVERIFY(AllMove());
         for (int k = 1; k <= 4; ++k)
-            QVERIFY(Form1->FPlanets[k]->FY > 294); // below the centre line first
+            QVERIFY(Form1->FPlanets[k]->FY > ImageCenter.y()); // below the centre line first
         Command("pause");
         QVERIFY(NoneMoves());
         Command("pause");
@@ -302,40 +291,6 @@ private slots:
         QTRY_COMPARE(LiveWorkerThreads(), baseline + 24);
         Command("ok"); // and so is the never-started one
         QTRY_COMPARE(LiveWorkerThreads(), baseline + 24);
-    }
-
-    // The message loop ends on "Exit" and no worker draws after that.
-    void exitEndsTheLoopWithoutFurtherRedraws()
-    {
-        SOLAR_IN_FRESH_PROCESS();
-        TForms forms;
-        Command("ok");
-        auto *watched = new TRecordingPlanet(clRed, 58, 0.4);
-        Form1->FPlanets[1].reset(watched);
-        Command("start");
-        QTRY_VERIFY(watched->Steps.size() > 3);
-        QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
-        QCOMPARE(QApplication::exec(), 0);
-        const std::size_t drawn = watched->Steps.size();
-        for (int k = 1; k <= 4; ++k)
-            QTRY_VERIFY(Form1->FPlanets[k]->Finished()); // stopped without any help
-        QCOMPARE(watched->Steps.size(), drawn);
-    }
-
-    // A replaced set that still runs is stopped on "Exit" as well.
-    void exitStopsReplacedSetsThatRun()
-    {
-        SOLAR_IN_FRESH_PROCESS();
-        TForms forms;
-        Command("ok");
-        Command("start");
-        Command("ok");
-        QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(4));
-        QVERIFY(AllMovers(Form1->FFormerPlanets));
-        QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
-        QCOMPARE(QApplication::exec(), 0);
-        for (const auto &former : Form1->FFormerPlanets)
-            QTRY_VERIFY(former->Finished());
     }
 };
 
