@@ -9,6 +9,10 @@ source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
+# As many build jobs and tests at a time as the machine has cores, unless set.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
 # One workflow a build: configure (always, so changed options take), build, test.
 for preset in release asan tsan; do
     echo "== $preset"

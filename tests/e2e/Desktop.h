@@ -6,6 +6,7 @@
 #include "support/Patience.h"
 #include "support/Screen.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -139,6 +140,32 @@ inline std::optional<QRect> ShownImageArea(QImage *shot = nullptr, int scale = 1
     if (shot)
         *shot = taken;
     return area;
+}
+
+// The image area's picture once two screenshots in a row agree, or a null
+// image: what a paused program shows once its last step is drawn.
+inline QImage StillPicture(QRect area)
+{
+    QImage shot = Screenshot().copy(area), previous;
+    const bool still = QTest::qWaitFor(
+        [&] {
+            previous = std::exchange(shot, Screenshot().copy(area));
+            return !shot.isNull() && shot == previous;
+        },
+        Patience);
+    return still ? shot : QImage();
+}
+
+// CPU time a process has used, in clock ticks, or -1.
+inline long long CpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // Fields 14 and 15 (user, system), counted from the state after the name.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
 // The program, started fresh and killed if a test leaves it running.

@@ -77,11 +77,11 @@ private slots:
                                     .arg(angle[0])));
 
         QVERIFY(Keys(QStringLiteral("alt+p p")));
-        QTest::qWait(300); // the step under way is drawn
-        const QImage paused = Screenshot().copy(*area);
+        const QImage paused = StillPicture(*area); // the step under way is drawn
         QVERIFY(!paused.isNull());
-        QTest::qWait(1000);
-        QCOMPARE(Screenshot().copy(*area), paused);
+        // And it stays so: a few more pictures, each taken after the last.
+        for (int shot = 0; shot < 5; ++shot)
+            QCOMPARE(Screenshot().copy(*area), paused);
 
         QVERIFY(Keys(QStringLiteral("alt+p p")));
         QVERIFY(QTest::qWaitFor([&] { return Screenshot().copy(*area) != paused; }, Patience));

@@ -207,22 +207,21 @@ private slots:
         Command(program, QStringLiteral("start"));
         QVERIFY(Run(QStringLiteral("xdotool"), {"windowminimize", "--sync", program.Window()}));
         QTRY_VERIFY(!IsMapped(program.Window()));
-        QTest::qWait(500); // the planets go on moving meanwhile
+        // The planets go on moving meanwhile: the program keeps working.
+        const long long ticks = CpuTicks(program.Process().processId());
+        QVERIFY(
+            QTest::qWaitFor([&] { return CpuTicks(program.Process().processId()) > ticks + 5; }, Patience));
         QVERIFY(Activate(program.Window(), true));
         QTRY_VERIFY(IsMapped(program.Window()));
         Command(program, QStringLiteral("pause"));
 
         // Once the picture holds still, every mark is whole and on its orbit.
-        QImage shot = Screenshot(), previous;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                previous = std::exchange(shot, Screenshot());
-                return !shot.isNull() && shot.copy(*area) == previous.copy(*area);
-            },
-            Patience));
-        const QString mismatch = MarksMismatch(shot, *area);
+        const QImage still = StillPicture(*area);
+        QVERIFY(!still.isNull());
+        const QRect picture(QPoint(), area->size());
+        const QString mismatch = MarksMismatch(still, picture);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        QVERIFY(PlanetOffset(shot, *area, 4).value_or(QPoint()).y() > 0); // it did move, clockwise
+        QVERIFY(PlanetOffset(still, picture, 4).value_or(QPoint()).y() > 0); // it did move, clockwise
         QVERIFY(Keys(QStringLiteral("alt+p e")));
         QVERIFY(program.EndsCleanly());
     }

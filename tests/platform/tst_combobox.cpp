@@ -90,6 +90,10 @@ private slots:
         QTest::newRow("Delete after a choice clears it") << speeds << false << "{Down}{Home}{Delete}"
                                                          << "/10"
                                                          << "" << -1;
+        QTest::newRow("typing after an edit goes where the caret was")
+            << speeds << false << "{Down}{Home}{Delete}x"
+            << "x/10"
+            << "" << -1;
         QTest::newRow("Backspace at the start deletes nothing but clears the choice")
             << speeds << false << "{Down}{Home}{Backspace}"
             << "1/10"

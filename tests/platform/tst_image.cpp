@@ -132,6 +132,20 @@ private slots:
         QVERIFY(!counter.Painted.contains(QPoint(150, 100)));
     }
 
+    // A frame shows what changed since the last one, not again what that showed.
+    void eachFrameRepaintsOnlyWhatChangedSinceTheLast()
+    {
+        TShownImage shown(TImage::TFrameSource::Timer);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
+        shown.Draw(QRect(20, 20, 6, 6));
+        QTRY_VERIFY(shown.Counter.Painted.contains(QPoint(22, 22)));
+        QTRY_VERIFY(!shown.Image.FramePending());
+        shown.Counter.Painted = QRegion();
+        shown.Draw(QRect(200, 100, 6, 6));
+        QTRY_VERIFY(shown.Counter.Painted.contains(QPoint(202, 102)));
+        QVERIFY(!shown.Counter.Painted.contains(QPoint(22, 22)));
+    }
+
     // A frame timer put off by every drawing would never show anything.
     void drawingsThatKeepComingStillReachTheScreen()
     {

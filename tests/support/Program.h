@@ -82,13 +82,16 @@ protected:
         }                                                                                                    \
     } while (false)
 
-inline void RunThisRowInAFreshProcess()
+// Settings such as "QT_QPA_PLATFORM=..." can be given for the child alone.
+inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
 {
     QString row = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())
         row += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("SOLAR_FRESH_PROCESS"), QStringLiteral("1"));
+    for (const QString &setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -119,6 +120,7 @@ private slots:
         QTest::newRow("Cancel button") << 0;
         QTest::newRow("close box or system menu") << 1;
         QTest::newRow("Enter on the focused Cancel") << 2;
+        QTest::newRow("keypad Enter on the focused Cancel") << 3;
     }
 
     void cancelPathsReturnCancel()
@@ -133,7 +135,7 @@ private slots:
                 Form2->close();
             else {
                 Form2->Button2->setFocus();
-                PressKey(Form2->Button2, Qt::Key_Return);
+                PressKey(Form2->Button2, path == 2 ? Qt::Key_Return : Qt::Key_Enter);
             }
         });
         QCOMPARE(result, int(TForm2::mrCancel));
@@ -284,6 +286,34 @@ private slots:
         QFETCH(QRect, itsMonitor);
         QFETCH(QRect, mainMonitor);
         QTEST(TForm2::PlaceOnMonitor(frame, itsMonitor, mainMonitor), "expected");
+    }
+
+    // Two monitors side by side, the main window on the right-hand one: the
+    // dialog designed for 840, 319 of the left one opens at the same offset
+    // on the right one. Qt's offscreen platform makes the two screens, in a
+    // process of its own.
+    void movedOntoTheMainWindowsMonitor()
+    {
+        if (!qEnvironmentVariableIsSet("SOLAR_FRESH_PROCESS")) {
+            QTemporaryFile screens;
+            QVERIFY(screens.open());
+            screens.write(R"({"screens": [
+                {"name": "left", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1},
+                {"name": "right", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 1}]})");
+            screens.close();
+            RunThisRowInAFreshProcess(
+                {QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=") + screens.fileName()});
+            return;
+        }
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        TForms forms;
+        Form1->move(1920 + 243, 149);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QCOMPARE(Form1->screen()->geometry().left(), 1920);
+        QPoint shownAt;
+        ShowModalAnd([&] { shownAt = Form2->frameGeometry().topLeft(); });
+        QCOMPARE(shownAt, QPoint(1920 + 840, 319));
     }
 
     // The first showing lands where the later ones do, not up and left by
