@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """The real program through the accessibility bus, as a screen reader sees it:
 names and roles of the menu items, lists and buttons, and a drawing surface
 whose description follows what it shows. Driven with keys, as its user would.
@@ -40,6 +40,7 @@ def walk(node):
     for child in node:
         if child is not None:
             yield from walk(child)
+
 
 def find(root, role, name=None):
     for node in walk(root):

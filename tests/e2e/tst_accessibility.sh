@@ -1,6 +1,6 @@
-#!/ bin / sh
-#Runs tst_accessibility.py PROGRAM with the accessibility bus and a window
-#manager, inside the D - Bus session and on the X display it is given.
+#!/bin/sh
+# Runs tst_accessibility.py PROGRAM with the accessibility bus and a window
+# manager, inside the D-Bus session and on the X display it is given.
 set -eu
 here=$(dirname "$0")
 openbox --sm-disable &
@@ -8,8 +8,8 @@ openbox=$!
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 bus=$!
 trap 'kill $openbox $bus 2>/dev/null' EXIT
-for _ in $(seq 100);
-do
-xprop - root _NET_SUPPORTING_WM_CHECK | grep - q 'window id' && break sleep 0.1 done / usr / bin /
-                                                                    python3 "$here/tst_accessibility.py"
-                                                                            "$@"
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break
+    sleep 0.1
+done
+/usr/bin/python3 "$here/tst_accessibility.py" "$@"

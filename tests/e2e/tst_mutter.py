@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """The real program natively on GNOME's compositor, mutter, headless: its title
 and app id as mutter hears them, "Settings", "Ok" and "Start" by keys, planets
 painted at the compositor's pace, and "Exit" and Alt+F4 ending it with code 0.
@@ -50,8 +50,8 @@ class Keyboard:
             bus.get_object("org.gnome.Mutter.RemoteDesktop", path), "org.gnome.Mutter.RemoteDesktop.Session"
         )
         self.session.Start()
-#mutter sets its virtual keyboard up with the first key; the keys
-#right after it can be lost, and nothing tells when it is ready.
+        # mutter sets its virtual keyboard up with the first key; the keys
+        # right after it can be lost, and nothing tells when it is ready.
         self.tap(SHIFT)
         time.sleep(1)
 
@@ -147,7 +147,7 @@ class MutterTest(unittest.TestCase):
         before = len(self.program.commits(self.surface))
         self.keyboard.alt(ord("p"))
         self.keyboard.tap(ord("s"))
-#Moving planets keep the main surface committing.
+        # Moving planets keep the main surface committing.
         self.assertTrue(
             wait_for(lambda: len(self.program.commits(self.surface)) >= before + 120), "the planets do not move"
         )
@@ -159,7 +159,7 @@ class MutterTest(unittest.TestCase):
     def test_planets_paint_at_the_compositors_pace(self):
         self.start_planets()
         times = self.program.commits(self.surface)[-100:]
-#Never faster than the monitor refreshes; a busy machine only slows it.
+        # Never faster than the monitor refreshes; a busy machine only slows it.
         rate = (len(times) - 1) / (times[-1] - times[0])
         self.assertLessEqual(rate, REFRESH * 1.05, "%.1f commits a second" % rate)
         self.keyboard.alt(ord("p"))
