@@ -11,24 +11,12 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import pyatspi
+from patience import PATIENCE, START_PATIENCE, wait_for
 
 PROGRAM = sys.argv.pop(1)
-PATIENCE = 20  # seconds for anything to happen
-START_PATIENCE = 90  # a cold start may first build font caches
-
-
-def wait_for(condition, patience=PATIENCE):
-    deadline = time.monotonic() + patience
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    return condition()
 
 
 def keys(*strokes):

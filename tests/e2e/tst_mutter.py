@@ -13,30 +13,18 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
 
 import dbus
+from patience import PATIENCE, START_PATIENCE, wait_for
 
 PROGRAM = sys.argv.pop(1)
 APP_ID = sys.argv.pop(1)
-PATIENCE = 20  # seconds for anything to happen
-START_PATIENCE = 90  # a cold start may first build font caches
 REFRESH = 60  # Hz of mutter's virtual monitor
 
 ALT, SHIFT, DOWN, TAB, SPACE, F4 = 0xFFE9, 0xFFE1, 0xFF54, 0xFF09, 0x20, 0xFFC1
-
-
-def wait_for(condition, patience=PATIENCE):
-    deadline = time.monotonic() + patience
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    return condition()
 
 
 class Keyboard:
@@ -78,7 +66,6 @@ class Program:
     """The real binary with its Wayland protocol trace collected as it comes."""
 
     def __init__(self):
-        self.runtime = tempfile.TemporaryDirectory()
         environment = dict(os.environ, WAYLAND_DEBUG="client")
         self.process = subprocess.Popen(
             [PROGRAM], env=environment, stderr=subprocess.PIPE, text=True, errors="replace"
@@ -123,7 +110,6 @@ class Program:
             self.process.wait()
         self.reader.join(PATIENCE)
         self.process.stderr.close()
-        self.runtime.cleanup()
 
 
 class MutterTest(unittest.TestCase):
