@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -125,6 +127,16 @@ void TFrameCounter::Clear()
 {
     std::lock_guard lock(FLock);
     FFrames.clear();
+}
+
+double TFrameCounter::WatcherCpuSeconds()
+{
+    clockid_t clock;
+    timespec used{};
+    if (!FWatcher.joinable() || pthread_getcpuclockid(FWatcher.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &used) != 0)
+        return 0;
+    return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
 }
 
 std::vector<TClock::time_point> TFrameCounter::Frames() const

@@ -30,6 +30,8 @@ public:
     bool Connected() const { return FConnection != nullptr; }
     void Clear();
     std::vector<TClock::time_point> Frames() const;
+    // CPU time the watching has taken so far: the benchmark's, not the program's.
+    double WatcherCpuSeconds();
 
 private:
     void Watch();

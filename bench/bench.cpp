@@ -7,6 +7,7 @@
 // Runs under an X display (bench.sh provides Xvfb). Child modes (--probe=...)
 // are started by the benchmark itself to measure a fresh process.
 
+#include "NaivePort.h"
 #include "XServer.h"
 #include "support/Process.h"
 #include "support/Program.h"
@@ -24,8 +25,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,11 +53,14 @@ double CpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The value below which the given share of the values lies.
+// A figure that could not be measured: reported as missing, and the run fails.
+constexpr double Missing = std::numeric_limits<double>::quiet_NaN();
+
+// The value below which the given share of the values lies; missing for none.
 double Percentile(std::vector<double> values, double share)
 {
     if (values.empty())
-        return 0;
+        return Missing;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
 }
@@ -147,6 +153,8 @@ public:
             surface.installEventFilter(this);
     }
     std::vector<TClock::time_point> Frames() const { return FServer ? FServer->Frames() : FPaints; }
+    // What the counting itself costs this process, to be taken off its CPU time.
+    double CountingCpuSeconds() { return FServer ? FServer->WatcherCpuSeconds() : 0; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -177,7 +185,7 @@ protected:
 
 struct TFrameStats
 {
-    double PerSecond = 0, MedianMs = 0, P99Ms = 0, MaxMs = 0;
+    double PerSecond = Missing, MedianMs = Missing, P99Ms = Missing, MaxMs = Missing;
 };
 
 TFrameStats FrameStats(const std::vector<TClock::time_point> &frames)
@@ -206,28 +214,44 @@ struct TRun
 
 // Lets the workers run under the real event loop and weighs what they did;
 // then, if asked, presses Alt+P at the server a number of times.
-TRun Measure(const std::vector<TThread *> &workers, std::chrono::milliseconds time, int menuSamples = 0)
+// How many steps a worker has made so far.
+using TStepCounter = std::function<std::uint64_t()>;
+
+std::vector<TStepCounter> StepCounters(const std::vector<TThread *> &workers)
+{
+    std::vector<TStepCounter> counters;
+    for (TThread *worker : workers)
+        counters.push_back([worker] { return worker->RequestStats().Served; });
+    return counters;
+}
+
+// Lets the workers run under the real event loop and weighs what they did,
+// with frames counted on the surface if there is one; then, if asked, presses
+// Alt+P at the server a number of times.
+TRun Measure(const std::vector<TStepCounter> &workers, QWidget *surface, std::chrono::milliseconds time,
+             int menuSamples = 0)
 {
     RunEventLoop(300ms); // past the first steps
     std::optional<TFrameWatch> frames;
+    if (surface)
+        frames.emplace(*surface);
     TPaints menuBar;
-    if (Form1) {
-        frames.emplace(*Form1->Image1);
+    if (Form1)
         Form1->MainMenu1->installEventFilter(&menuBar);
-    }
     std::vector<std::uint64_t> before;
-    for (TThread *worker : workers)
-        before.push_back(worker->RequestStats().Served);
-    const double cpu0 = CpuSeconds();
+    for (const TStepCounter &worker : workers)
+        before.push_back(worker());
+    const auto programCpu = [&] { return CpuSeconds() - (frames ? frames->CountingCpuSeconds() : 0); };
+    const double cpu0 = programCpu();
     const TClock::time_point t0 = TClock::now();
     RunEventLoop(time);
-    const double cpu1 = CpuSeconds();
+    const double cpu1 = programCpu();
     const double seconds = SecondsBetween(t0, TClock::now());
 
     TRun run;
     double steps = 0;
     for (std::size_t i = 0; i < workers.size(); ++i) {
-        const double made = double(workers[i]->RequestStats().Served - before[i]);
+        const double made = double(workers[i]() - before[i]);
         run.StepsPerSecond.push_back(made / seconds);
         steps += made;
     }
@@ -345,14 +369,17 @@ struct TFigures
     double BareStepsPerSecond = 0;
     double CpuPerStep = 0, BareCpuPerStep = 0;
     TFrameStats Frames;
-    double StartupMs = 0, StartupMinimalMs = 0;
-    double RssKb = 0, RssMinimalKb = 0;
-    double ExitMs = 0;
+    double StartupMs = Missing, StartupMinimalMs = Missing;
+    double RssKb = Missing, RssMinimalKb = Missing;
+    double ExitMs = Missing;
     std::vector<double> MenuDelaysMs;                  // four running
-    std::map<int, double> StepRatio;                   // by running workers, to the bare limit
+    std::map<int, double> BareStepsWith;               // by running workers
+    std::map<int, double> StepRatio;                   // by running workers, to the bare limit as many
     std::map<int, TFrameStats> FramesWith;             // by running workers
     std::map<int, std::vector<double>> MenuDelaysWith; // by running workers
     double MenuBarPaintsPerSecond = 0;                 // four running
+    double NaiveCpuPerStep = Missing;                  // the naive Qt port's
+    TFrameStats NaiveFrames;
 };
 
 void MeasureStartupAndExit(TFigures &f)
@@ -370,29 +397,43 @@ void MeasureStartupAndExit(TFigures &f)
         f.ExitMs = (exit->at(1) - exit->at(0)) * 1000;
 }
 
+// The naive Qt port, shown and running, weighed as the program is.
+TRun MeasureNaivePort(std::chrono::milliseconds time)
+{
+    TNaivePort port;
+    port.show();
+    RunEventLoopUntil([&] { return port.windowHandle() && port.windowHandle()->isExposed(); });
+    port.Start();
+    return Measure({[&] { return port.Steps(); }}, &port, time);
+}
+
 TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &scales, int menuSamples,
                      bool probes)
 {
     TFigures f;
-    {
-        std::vector<std::unique_ptr<TBareWorker>> bare(4);
+    // The bare hand-over with as many workers as each measurement runs.
+    for (int count : scales) {
+        std::vector<std::unique_ptr<TBareWorker>> bare(count);
         std::vector<TThread *> workers;
         for (auto &worker : bare) {
             worker = std::make_unique<TBareWorker>();
             worker->Resume();
             workers.push_back(worker.get());
         }
-        const TRun run = Measure(workers, time);
-        f.BareStepsPerSecond = Mean(run.StepsPerSecond);
-        f.BareCpuPerStep = run.CpuMicrosPerStep;
+        const TRun run = Measure(StepCounters(workers), nullptr, time);
+        f.BareStepsWith[count] = Mean(run.StepsPerSecond);
+        if (count == 4) {
+            f.BareStepsPerSecond = f.BareStepsWith[count];
+            f.BareCpuPerStep = run.CpuMicrosPerStep;
+        }
     }
     for (int count : scales) {
         TWindows windows;
         for (int set = 0; set < count / 4; ++set)
             StartNewSet();
         const bool menus = count == scales.front() || count == scales.back();
-        const TRun run = Measure(AllPlanets(), time, menus ? menuSamples : 0);
-        f.StepRatio[count] = Mean(run.StepsPerSecond) / f.BareStepsPerSecond;
+        const TRun run = Measure(StepCounters(AllPlanets()), Form1->Image1, time, menus ? menuSamples : 0);
+        f.StepRatio[count] = Mean(run.StepsPerSecond) / f.BareStepsWith.at(count);
         f.FramesWith[count] = run.Frames;
         if (menus)
             f.MenuDelaysWith[count] = run.MenuDelaysMs;
@@ -403,6 +444,9 @@ TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &sca
             f.MenuBarPaintsPerSecond = run.MenuBarPaintsPerSecond;
         }
     }
+    const TRun naive = MeasureNaivePort(time);
+    f.NaiveCpuPerStep = naive.CpuMicrosPerStep;
+    f.NaiveFrames = naive.Frames;
     if (probes)
         MeasureStartupAndExit(f);
     return f;
@@ -413,6 +457,8 @@ template <typename Get> double MedianOf(const std::vector<TFigures> &runs, Get g
     std::vector<double> values;
     for (const auto &run : runs)
         values.push_back(get(run));
+    if (std::any_of(values.begin(), values.end(), [](double value) { return std::isnan(value); }))
+        return Missing;
     return Median(values);
 }
 
@@ -436,6 +482,12 @@ public:
              const QString &anchorName = {}, std::function<bool(double)> target = {},
              const QString &targetText = {})
     {
+        if (std::isnan(value)) {
+            FOut << qSetFieldWidth(36) << Qt::left << name << qSetFieldWidth(0) << " missing: not measured\n";
+            FJson[name] = QJsonValue();
+            FMissing = true;
+            return;
+        }
         FOut << qSetFieldWidth(36) << Qt::left << name << qSetFieldWidth(10) << Qt::right
              << QString::number(value, 'f', 2) << qSetFieldWidth(0) << ' ' << qSetFieldWidth(8) << Qt::left
              << unit << qSetFieldWidth(0);
@@ -454,16 +506,18 @@ public:
         FJson[name] = figure;
     }
     void Line(const QString &text) { FOut << text << '\n'; }
+    bool Complete() const { return !FMissing; }
     ~TReport() { FOut << QJsonDocument(FJson).toJson(QJsonDocument::Compact) << '\n'; }
 
 private:
     QTextStream FOut{stdout};
     QJsonObject FJson;
+    bool FMissing = false;
 };
 
 // On X11 frames are counted at the server and keys made there; on Wayland
 // frames are the surface's paints, and there is no menu or process probe.
-void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, bool onX11)
+bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, bool onX11)
 {
     const double refresh = QGuiApplication::primaryScreen()->refreshRate();
     const double periodMs = 1000 / refresh;
@@ -487,7 +541,7 @@ void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
                    bare, QStringLiteral("bare"), atLeast(0.99), QStringLiteral(">= 0.99"));
     report.Row(QStringLiteral("orbit of planet 4"),
                median([](const TFigures &f) { return 500 / f.StepsPerSecond[3]; }), QStringLiteral("s"), 5,
-               QStringLiteral("5 s"));
+               QStringLiteral("5 s (target)"));
     report.Row(QStringLiteral("CPU per step"), median([](const TFigures &f) { return f.CpuPerStep; }),
                QStringLiteral("us"), median([](const TFigures &f) { return f.BareCpuPerStep; }),
                QStringLiteral("bare"), atMost(1.5), QStringLiteral("<= 1.5"));
@@ -521,22 +575,41 @@ void Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
             continue;
         const std::vector<double> delays = PooledMenuDelays(runs, count);
         report.Row(QStringLiteral("Alt+P to menu, median") + running, Median(delays), QStringLiteral("ms"),
-                   100, QStringLiteral("100 ms"));
+                   100, QStringLiteral("100 ms (target)"));
         report.Row(QStringLiteral("Alt+P to menu, p99") + running, Percentile(delays, 0.99),
-                   QStringLiteral("ms"), 100, QStringLiteral("100 ms"), atMost(1), QStringLiteral("<= 1"));
+                   QStringLiteral("ms"), 100, QStringLiteral("100 ms (target)"), atMost(1),
+                   QStringLiteral("<= 1"));
     }
+    const QString naive = QStringLiteral("naive Qt port");
+    report.Row(QStringLiteral("naive Qt port: frames/s"),
+               median([](const TFigures &f) { return f.NaiveFrames.PerSecond; }), QStringLiteral("/s"),
+               refresh, QStringLiteral("refresh"));
+    report.Row(QStringLiteral("naive Qt port: frame interval p99"),
+               median([](const TFigures &f) { return f.NaiveFrames.P99Ms; }), QStringLiteral("ms"), periodMs,
+               QStringLiteral("period"));
+    report.Row(QStringLiteral("naive Qt port: CPU per step"),
+               median([](const TFigures &f) { return f.NaiveCpuPerStep; }), QStringLiteral("us"),
+               median([](const TFigures &f) { return f.BareCpuPerStep; }), QStringLiteral("bare"));
+    report.Row(QStringLiteral("CPU per step against the naive port"),
+               median([](const TFigures &f) { return f.CpuPerStep; }), QStringLiteral("us"),
+               median([](const TFigures &f) { return f.NaiveCpuPerStep; }), naive);
+    report.Row(QStringLiteral("frames/s against the naive port, 4 running"),
+               median([](const TFigures &f) { return f.Frames.PerSecond; }), QStringLiteral("/s"),
+               median([](const TFigures &f) { return f.NaiveFrames.PerSecond; }), naive);
     report.Row(QStringLiteral("menu bar paints/s, 4 running"),
                median([](const TFigures &f) { return f.MenuBarPaintsPerSecond; }), QStringLiteral("/s"));
-    if (!onX11)
-        return;
-    report.Row(QStringLiteral("first frame"), median([](const TFigures &f) { return f.StartupMs; }),
-               QStringLiteral("ms"), median([](const TFigures &f) { return f.StartupMinimalMs; }),
-               QStringLiteral("minimal window"));
-    report.Row(QStringLiteral("peak memory"), median([](const TFigures &f) { return f.RssKb; }) / 1024,
-               QStringLiteral("MiB"), median([](const TFigures &f) { return f.RssMinimalKb; }) / 1024,
-               QStringLiteral("minimal window"));
-    report.Row(QStringLiteral("exit with four running"), median([](const TFigures &f) { return f.ExitMs; }),
-               QStringLiteral("ms"), 40, QStringLiteral("40 ms"));
+    if (onX11) {
+        report.Row(QStringLiteral("first frame"), median([](const TFigures &f) { return f.StartupMs; }),
+                   QStringLiteral("ms"), median([](const TFigures &f) { return f.StartupMinimalMs; }),
+                   QStringLiteral("minimal window"));
+        report.Row(QStringLiteral("peak memory"), median([](const TFigures &f) { return f.RssKb; }) / 1024,
+                   QStringLiteral("MiB"), median([](const TFigures &f) { return f.RssMinimalKb; }) / 1024,
+                   QStringLiteral("minimal window"));
+        report.Row(QStringLiteral("exit with four running"),
+                   median([](const TFigures &f) { return f.ExitMs; }), QStringLiteral("ms"), 40,
+                   QStringLiteral("40 ms (target)"));
+    }
+    return report.Complete();
 }
 
 } // namespace
@@ -572,6 +645,5 @@ int main(int argc, char *argv[])
     std::vector<TFigures> runs;
     for (int i = 0; i < (isQuick ? 1 : 3); ++i)
         runs.push_back(MeasureOnce(time, scales, onX11 ? menuSamples : 0, onX11));
-    Report(runs, scales, onX11);
-    return 0;
+    return Report(runs, scales, onX11) ? 0 : 1;
 }

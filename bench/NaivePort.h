@@ -1,0 +1,36 @@
+#pragma once
+// The anchor a user would otherwise pick: the straightforward Qt port of the
+// same program. Four std::threads step the same rule, each hands the erase and
+// draw of the four 6 x 6 discs to the GUI thread with a blocking queued call
+// and update() of the changed area, and sleeps 10 ms. No pacing, no layer of
+// its own: what plain Qt does with the same work.
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <thread>
+
+class TNaivePort : public QWidget
+{
+public:
+    TNaivePort();
+    ~TNaivePort() override;
+
+    void Start();
+    std::uint64_t Steps() const { return FSteps.load(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void Step(int k, double angle);
+    void PaintDiscs(bool erase);
+
+    QImage FPicture;
+    std::array<QPoint, 4> FPositions;
+    std::array<std::thread, 4> FThreads;
+    std::atomic<bool> FStop{false};
+    std::atomic<int> FRunning{0};
+    std::atomic<std::uint64_t> FSteps{0};
+};
