@@ -4,6 +4,7 @@
 #include "support/Masks.h"
 #include "support/Program.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -67,6 +68,7 @@ private slots:
         QFETCH(double, angle);
         QFETCH(double, radius);
         QTEST(TPlanetThread::Position(angle, radius, QPoint(431, 294)), "expected");
+        QTEST(TPlanetThread::EmulatedPosition(angle, radius, QPoint(431, 294)), "expected");
     }
 
     void angleAdvancesByTheStepOfItsSpeed_data()
@@ -91,13 +93,39 @@ private slots:
         QFETCH(double, speed);
         QFETCH(double, firstStep);
         QFETCH(double, after2000);
-        QString differs = Differs(TPlanetThread::NextAngle(0, speed), firstStep);
-        QVERIFY2(differs.isEmpty(), qPrintable(differs));
-        double angle = 0;
-        for (int i = 0; i < 2000; ++i)
-            angle = TPlanetThread::NextAngle(angle, speed);
-        differs = Differs(angle, after2000);
-        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        // The rule as the program computes it here, and in software as where
+        // long double is not the x87 format.
+        for (const auto step : {&TPlanetThread::NextAngle, &TPlanetThread::EmulatedNextAngle}) {
+            QString differs = Differs(step(0, speed), firstStep);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+            double angle = 0;
+            for (int i = 0; i < 2000; ++i)
+                angle = step(angle, speed);
+            differs = Differs(angle, after2000);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        }
+    }
+
+    // Both ways of computing the rules give the same bits, over a planet's
+    // whole life and at random angles and radii.
+    void softwareRulesMatchTheNativeOnes()
+    {
+        for (double speed : {0.1, 0.2, 0.3, 0.4}) {
+            double native = 0, emulated = 0;
+            for (int i = 0; i < 100000; ++i) {
+                native = TPlanetThread::NextAngle(native, speed);
+                emulated = TPlanetThread::EmulatedNextAngle(emulated, speed);
+                QVERIFY2(native == emulated,
+                         qPrintable(QStringLiteral("speed %1, step %2").arg(speed).arg(i)));
+            }
+        }
+        QRandomGenerator random(7);
+        for (int i = 0; i < 100000; ++i) {
+            const double angle = random.generateDouble() * 1000,
+                         radius = random.bounded(0, 400) + 0.5 * random.bounded(2);
+            QCOMPARE(TPlanetThread::EmulatedPosition(angle, radius, QPoint(431, 294)),
+                     TPlanetThread::Position(angle, radius, QPoint(431, 294)));
+        }
     }
 
     // The running worker steps by that rule, and every redraw places it by the position rule.
