@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs the whole test suite through ctest, by the
 # workflow presets of CMakePresets.json: as built for use, under AddressSanitizer with
 # UndefinedBehaviorSanitizer, and under ThreadSanitizer (all but the tests on a display
-# server, where Qt runs a D-Bus thread of its own that ThreadSanitizer cannot see into).
+# server, where Qt runs a D-Bus thread of its own that ThreadSanitizer cannot see into);
+# then cross-built for arm64, with the in-process tests run under qemu.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -18,3 +19,8 @@ for preset in release asan tsan; do
     echo "== $preset"
     cmake --workflow --preset "$preset"
 done
+
+# The same program for arm64, its in-process suite run under qemu.
+echo "== arm64"
+ensure_arm64_cross
+cmake --workflow --preset arm64

@@ -24,6 +24,18 @@ ensure_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# arm64 beside this machine's own architecture: the cross compiler, Qt for
+# arm64 through multiarch, and qemu to run what is built.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64)
+
+ensure_arm64_cross() {
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        as_root dpkg --add-architecture arm64
+        as_root apt-get update -qq
+    fi
+    ensure_packages "${ARM64_PACKAGES[@]}"
+}
+
 # Configures and builds the program as built for use, into build/ (CMakePresets.json).
 build_release() {
     cmake --preset release
