@@ -5,6 +5,7 @@
 #include "support/Commands.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -92,6 +93,9 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
     environment.insert(QStringLiteral("SOLAR_FRESH_PROCESS"), QStringLiteral("1"));
     for (const QString &setting : settings)
         environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    // qemu-user cannot run the clone that QProcess starts a child with.
+    if (qEnvironmentVariableIsSet("SOLAR_TEST_EMULATOR"))
+        QSKIP("no child process under an emulator");
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -100,6 +104,12 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
     // wait on every client it has before it lets the child's window go.
     const bool finished = QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 120000);
     const QByteArray output = child.readAll();
+    QVERIFY2(child.error() != QProcess::FailedToStart, qPrintable(child.errorString()));
     QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              output.constData());
+    // A child that never reached the row passes nothing.
+    const QRegularExpression passed(
+        QStringLiteral("^PASS   : \\w+::%1\\(").arg(QLatin1String(QTest::currentTestFunction())),
+        QRegularExpression::MultilineOption);
+    QVERIFY2(passed.match(QString::fromUtf8(output)).hasMatch(), output.constData());
 }
