@@ -99,7 +99,6 @@ void TImage::StartFrameTimer()
 void TImage::AwaitCompositorFrame(QWindow &frameWindow)
 {
     frameWindow.installEventFilter(this);
-    FAwaitingPlatformFrame = true;
     FCompositorWatchdog.start(
         std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * CompositorPatience));
     frameWindow.requestUpdate();
@@ -108,7 +107,7 @@ void TImage::AwaitCompositorFrame(QWindow &frameWindow)
 bool TImage::eventFilter(QObject *watched, QEvent *event)
 {
     auto *frameWindow = qobject_cast<QWindow *>(watched);
-    if (!FAwaitingPlatformFrame || !frameWindow)
+    if (!AwaitingCompositorFrame() || !frameWindow)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::UpdateRequest) {
         CompositorFrameDue();
@@ -125,7 +124,6 @@ bool TImage::eventFilter(QObject *watched, QEvent *event)
 
 void TImage::CompositorFrameDue()
 {
-    FAwaitingPlatformFrame = false;
     FCompositorWatchdog.stop();
     FDue = TClock::now();
     ShowChanges();

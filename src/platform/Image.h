@@ -35,7 +35,7 @@ public:
     void SetFrameSource(TFrameSource source) { FFrameSource = source; }
 
     // True while drawings wait for their frame; nothing wakes up otherwise.
-    bool FramePending() const { return FFrameTimer.isActive() || FAwaitingPlatformFrame; }
+    bool FramePending() const { return FFrameTimer.isActive() || AwaitingCompositorFrame(); }
 
     // The refresh period of the screen the control is on now.
     std::chrono::nanoseconds FramePeriod() const;
@@ -66,6 +66,8 @@ private:
     void AwaitCompositorFrame(QWindow &frameWindow);
     void CompositorFrameDue();
     void ShowChanges();
+    // The watchdog runs exactly while a compositor frame is awaited.
+    bool AwaitingCompositorFrame() const { return FCompositorWatchdog.isActive(); }
 
     std::unique_ptr<TCanvas> FCanvas;
     QRegion FDirty;
@@ -74,5 +76,4 @@ private:
     QTimer FCompositorWatchdog;
     TClock::time_point FLastDue;
     TClock::time_point FDue;
-    bool FAwaitingPlatformFrame = false;
 };
