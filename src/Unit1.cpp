@@ -6,17 +6,12 @@
 #include <QApplication>
 #include <QLayout>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <utility>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
-
-// The step and position rules are computed in the x87's 80-bit extended
-// format: natively where long double is that format, in software elsewhere.
-constexpr bool NativeExtended = std::numeric_limits<long double>::digits == 64;
 
 // Where the window opens and how large its image is; uic applies no position
 // to a top-level form, so the code does.
@@ -189,36 +184,22 @@ TPlanetThread::~TPlanetThread()
     Stop();
 }
 
+// Both rules are computed in the x87's 80-bit extended format: natively where
+// long double is that format, in software elsewhere.
 double TPlanetThread::NextAngle(double angle, double speed)
 {
     if constexpr (!NativeExtended)
-        return EmulatedNextAngle(angle, speed);
+        return ExtendedNextAngle(angle, speed);
     return static_cast<double>(std::numbers::pi_v<long double> * speed / 100 + angle);
 }
 
 QPoint TPlanetThread::Position(double angle, double radius, QPoint center)
 {
-    if constexpr (!NativeExtended)
-        return EmulatedPosition(angle, radius, center);
     const long double a = angle, r = radius;
+    if constexpr (!NativeExtended)
+        return {int(ExtendedOffset(std::cos(a), radius)) + center.x(),
+                int(ExtendedOffset(std::sin(a), radius)) + center.y()};
     return {RoundToEven(std::cos(a) * r) + center.x(), RoundToEven(std::sin(a) * r) + center.y()};
-}
-
-double TPlanetThread::EmulatedNextAngle(double angle, double speed)
-{
-    return (TExtended::Pi() * TExtended::FromDouble(speed) / 100 + TExtended::FromDouble(angle)).ToDouble();
-}
-
-// The cosine and sine come from the widest long double there is, rounded to
-// the extended format, as the x87 delivers them.
-QPoint TPlanetThread::EmulatedPosition(double angle, double radius, QPoint center)
-{
-    const long double a = angle;
-    const TExtended r = TExtended::FromDouble(radius);
-    const auto offset = [&](long double unit) {
-        return static_cast<int>((TExtended::FromLongDouble(unit) * r).RoundToEven());
-    };
-    return {offset(std::cos(a)) + center.x(), offset(std::sin(a)) + center.y()};
 }
 
 void TPlanetThread::ComputePosition()

@@ -73,10 +73,6 @@ public:
     static double NextAngle(double angle, double speed);
     // Where a planet stands for an angle and radius around a centre.
     static QPoint Position(double angle, double radius, QPoint center);
-    // The same two rules in software extended arithmetic, which the two above
-    // use where long double is not the x87 format; the same bits everywhere.
-    static double EmulatedNextAngle(double angle, double speed);
-    static QPoint EmulatedPosition(double angle, double radius, QPoint center);
 
 protected:
     void Execute() override;

@@ -46,7 +46,7 @@ TComboBox *TForm2::ComboBox(int k) const
 int TForm2::ShowModal()
 {
     StayWithMainWindow();
-    PlaceOnScreen();
+    PlaceOnMonitor();
     FModalResult = mrNone;
     return exec();
 }
@@ -108,24 +108,25 @@ void TForm2::StayWithMainWindow()
 
 // Before the first showing the frame's own position is not known yet (it
 // reads as the client area's), so the frame is taken where pos() puts it.
-void TForm2::PlaceOnScreen()
+void TForm2::PlaceOnMonitor()
 {
     const QRect frame(pos(), frameGeometry().size());
-    const QScreen *itsScreen = QGuiApplication::screenAt(frame.topLeft());
-    const QScreen *mainScreen = Form1 ? Form1->screen() : itsScreen;
-    if (!itsScreen)
-        itsScreen = mainScreen;
-    if (!mainScreen)
+    const QScreen *itsMonitor = QGuiApplication::screenAt(frame.topLeft());
+    const QScreen *mainMonitor = Form1 ? Form1->screen() : itsMonitor;
+    if (!itsMonitor)
+        itsMonitor = mainMonitor;
+    if (!mainMonitor)
         return;
-    const QPoint placed = PlaceOnMonitor(frame, itsScreen->geometry(), mainScreen->geometry());
+    const QPoint placed =
+        PlacedOnMonitor(frame, itsMonitor->availableGeometry(), mainMonitor->availableGeometry());
     if (placed != frame.topLeft())
         move(placed);
 }
 
-QPoint TForm2::PlaceOnMonitor(const QRect &frame, const QRect &itsMonitor, const QRect &mainMonitor)
+QPoint TForm2::PlacedOnMonitor(const QRect &frame, const QRect &itsArea, const QRect &mainArea)
 {
-    const QPoint moved = frame.topLeft() - itsMonitor.topLeft() + mainMonitor.topLeft();
-    const int x = std::min(moved.x(), mainMonitor.right() + 1 - frame.width());
-    const int y = std::min(moved.y(), mainMonitor.bottom() + 1 - frame.height());
-    return {std::max(x, mainMonitor.left()), std::max(y, mainMonitor.top())};
+    const QPoint moved = frame.topLeft() - itsArea.topLeft() + mainArea.topLeft();
+    const int x = std::min(moved.x(), mainArea.right() + 1 - frame.width());
+    const int y = std::min(moved.y(), mainArea.bottom() + 1 - frame.height());
+    return {std::max(x, mainArea.left()), std::max(y, mainArea.top())};
 }

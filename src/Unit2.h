@@ -25,9 +25,11 @@ public:
     void Button1Click();
 
     // Where a window at frame lies once moved from the monitor it would
-    // appear on to the same offset on the main window's, and kept inside that
-    // monitor: its right and bottom edges first, then its left and top.
-    static QPoint PlaceOnMonitor(const QRect &frame, const QRect &itsMonitor, const QRect &mainMonitor);
+    // appear on to the same offset on the main window's, and kept inside the
+    // area that monitor leaves to windows (panels and docks excluded): its
+    // right and bottom edges first, then its left and top, so that the
+    // top-left corner stays reachable where the area is too small.
+    static QPoint PlacedOnMonitor(const QRect &frame, const QRect &itsArea, const QRect &mainArea);
 
 protected:
     void reject() override;
@@ -37,7 +39,7 @@ protected:
 private:
     void CloseUnlessResultNone();
     void StayWithMainWindow();
-    void PlaceOnScreen();
+    void PlaceOnMonitor();
 
     int FModalResult = mrNone;
 };

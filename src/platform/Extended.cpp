@@ -5,33 +5,115 @@
 
 namespace {
 
-__extension__ typedef unsigned __int128 TWide; // g++ has it on amd64 and arm64 alike
+// An unsigned 128-bit integer in two halves: compilers have no such type on
+// 32-bit machines.
+struct TWide
+{
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+};
+
+TWide ShiftedLeft(TWide value, int shift) // 0 <= shift < 128
+{
+    if (shift == 0)
+        return value;
+    if (shift >= 64)
+        return {value.Low << (shift - 64), 0};
+    return {(value.High << shift) | (value.Low >> (64 - shift)), value.Low << shift};
+}
+
+TWide ShiftedRight(TWide value, int shift) // 0 <= shift < 128
+{
+    if (shift == 0)
+        return value;
+    if (shift >= 64)
+        return {0, value.High >> (shift - 64)};
+    return {value.High >> shift, (value.Low >> shift) | (value.High << (64 - shift))};
+}
+
+// Whether any of value's bits below the shift'th is set.
+bool AnyBelow(TWide value, int shift) // 0 <= shift <= 128
+{
+    if (shift >= 128)
+        return value.High || value.Low;
+    const TWide kept = ShiftedLeft(ShiftedRight(value, shift), shift);
+    return kept.High != value.High || kept.Low != value.Low;
+}
+
+bool BitAt(TWide value, int bit) // 0 <= bit < 128
+{
+    return (bit >= 64 ? value.High >> (bit - 64) : value.Low >> bit) & 1;
+}
+
+TWide Sum(TWide a, TWide b)
+{
+    const std::uint64_t low = a.Low + b.Low;
+    return {a.High + b.High + (low < a.Low), low};
+}
+
+TWide Product(std::uint64_t a, std::uint64_t b)
+{
+    const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32, bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
+    const std::uint64_t low = aLow * bLow, middle1 = aHigh * bLow, middle2 = aLow * bHigh;
+    const std::uint64_t middle = (low >> 32) + (middle1 & 0xFFFFFFFF) + (middle2 & 0xFFFFFFFF);
+    return {aHigh * bHigh + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32),
+            (middle << 32) | (low & 0xFFFFFFFF)};
+}
 
 int BitLength(TWide value)
 {
-    const auto high = std::uint64_t(value >> 64);
-    return high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(std::uint64_t(value));
+    return value.High ? 128 - std::countl_zero(value.High) : 64 - std::countl_zero(value.Low);
 }
 
-// Keeps the top 64 bits of value x 2^exponent, rounded to nearest, ties to
-// even; sticky says that nonzero bits lie below value.
+// value's bits from the shift'th up (at most 64 of them), rounded to nearest,
+// ties to even, by the bits below them and sticky, which says that nonzero
+// bits lie below value itself.
+struct TRounded
+{
+    std::uint64_t Kept;
+    bool CarriedOut; // the kept bits were all ones and rounded up: they read 0
+};
+
+TRounded RoundedAt(TWide value, int shift, bool sticky) // 1 <= shift < 128
+{
+    std::uint64_t kept = ShiftedRight(value, shift).Low;
+    const bool above = AnyBelow(value, shift - 1) || sticky;
+    if (!BitAt(value, shift - 1) || !(above || (kept & 1)))
+        return {kept, false};
+    ++kept;
+    return {kept, kept == 0};
+}
+
+// Keeps the top 64 bits of value x 2^exponent, rounded to nearest, ties to even.
 TExtended Round(bool negative, TWide value, int exponent, bool sticky)
 {
-    if (value == 0)
+    const int length = BitLength(value);
+    if (length == 0)
         return {negative, 0, 0};
-    const int shift = BitLength(value) - 64;
+    const int shift = length - 64;
     if (shift <= 0)
-        return {negative, std::uint64_t(value << -shift), exponent + shift};
-    std::uint64_t kept = std::uint64_t(value >> shift);
-    const TWide rest = value & ((TWide(1) << shift) - 1), half = TWide(1) << (shift - 1);
-    int scale = exponent + shift;
-    if (rest > half || (rest == half && (sticky || (kept & 1)))) {
-        if (++kept == 0) { // carried out of the 64 bits
-            kept = std::uint64_t(1) << 63;
-            ++scale;
+        return {negative, ShiftedLeft(value, -shift).Low, exponent + shift};
+    const TRounded rounded = RoundedAt(value, shift, sticky);
+    if (rounded.CarriedOut)
+        return {negative, std::uint64_t(1) << 63, exponent + shift + 1};
+    return {negative, rounded.Kept, exponent + shift};
+}
+
+// The low half of (high x 2^64) / divisor, where high < divisor, and whether
+// a remainder is left.
+std::uint64_t LowQuotient(std::uint64_t high, std::uint64_t divisor, bool &remainder)
+{
+    std::uint64_t quotient = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        const bool overflow = high >> 63;
+        high <<= 1;
+        if (overflow || high >= divisor) {
+            high -= divisor;
+            quotient |= std::uint64_t(1) << bit;
         }
     }
-    return {negative, kept, scale};
+    remainder = high != 0;
+    return quotient;
 }
 
 } // namespace
@@ -40,7 +122,7 @@ TExtended TExtended::FromDouble(double value)
 {
     int exponent = 0;
     const double fraction = std::frexp(std::fabs(value), &exponent);
-    return Round(std::signbit(value), TWide(std::uint64_t(std::ldexp(fraction, 64))), exponent - 64, false);
+    return Round(std::signbit(value), {0, std::uint64_t(std::ldexp(fraction, 64))}, exponent - 64, false);
 }
 
 TExtended TExtended::FromLongDouble(long double value)
@@ -50,8 +132,8 @@ TExtended TExtended::FromLongDouble(long double value)
     const long double whole = std::floor(scaled);
     const long double rest = scaled - whole; // exact
     // Two guard bits from the rest: half and more than half.
-    const TWide value4 =
-        (TWide(std::uint64_t(whole)) << 2) | (rest >= 0.5L ? 2 : 0) | ((rest != 0 && rest != 0.5L) ? 1 : 0);
+    TWide value4 = ShiftedLeft({0, std::uint64_t(whole)}, 2);
+    value4.Low |= (rest >= 0.5L ? 2 : 0) | ((rest != 0 && rest != 0.5L) ? 1 : 0);
     return Round(std::signbit(value), value4, exponent - 66, false);
 }
 
@@ -64,16 +146,9 @@ double TExtended::ToDouble() const
 {
     if (Significand == 0)
         return Negative ? -0.0 : 0.0;
-    std::uint64_t kept = Significand >> 11;
-    const std::uint64_t rest = Significand & 0x7FF;
-    int exponent = Exponent + 11;
-    if (rest > 0x400 || (rest == 0x400 && (kept & 1))) {
-        if (++kept == (std::uint64_t(1) << 53)) {
-            kept >>= 1;
-            ++exponent;
-        }
-    }
-    const double magnitude = std::ldexp(double(kept), exponent);
+    const TRounded rounded = RoundedAt({0, Significand}, 11, false);
+    // Carried out of 53 bits: 2^53, which a double holds exactly.
+    const double magnitude = std::ldexp(double(rounded.Kept), Exponent + 11);
     return Negative ? -magnitude : magnitude;
 }
 
@@ -83,25 +158,21 @@ long long TExtended::RoundToEven() const
         return (Negative ? -1 : 1) * (long long)(Significand << Exponent);
     if (Exponent < -65)
         return 0;
-    const TWide value = TWide(Significand) << 2; // two guard bits, as units of 1/4
-    const int shift = 2 - Exponent;
-    std::uint64_t whole = std::uint64_t(value >> shift);
-    const TWide rest = value & ((TWide(1) << shift) - 1), half = TWide(1) << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1)))
-        ++whole;
-    return Negative ? -(long long)whole : (long long)whole;
+    const auto whole = (long long)RoundedAt({0, Significand}, -Exponent, false).Kept;
+    return Negative ? -whole : whole;
 }
 
 TExtended operator*(const TExtended &a, const TExtended &b)
 {
-    return Round(a.Negative != b.Negative, TWide(a.Significand) * b.Significand, a.Exponent + b.Exponent,
+    return Round(a.Negative != b.Negative, Product(a.Significand, b.Significand), a.Exponent + b.Exponent,
                  false);
 }
 
 TExtended operator/(const TExtended &a, std::uint64_t divisor)
 {
-    const TWide numerator = TWide(a.Significand) << 64;
-    return Round(a.Negative, numerator / divisor, a.Exponent - 64, numerator % divisor != 0);
+    bool remainder = false;
+    const TWide quotient{a.Significand / divisor, LowQuotient(a.Significand % divisor, divisor, remainder)};
+    return Round(a.Negative, quotient, a.Exponent - 64, remainder);
 }
 
 TExtended operator+(const TExtended &a, const TExtended &b)
@@ -112,9 +183,20 @@ TExtended operator+(const TExtended &a, const TExtended &b)
         return a;
     const TExtended &large = a.Exponent >= b.Exponent ? a : b, &small = a.Exponent >= b.Exponent ? b : a;
     // 63 guard bits under the larger one; what falls below them is sticky.
-    const TWide top = TWide(large.Significand) << 63, low = TWide(small.Significand) << 63;
+    const TWide top = ShiftedLeft({0, large.Significand}, 63), low = ShiftedLeft({0, small.Significand}, 63);
     const int apart = large.Exponent - small.Exponent;
-    const TWide shifted = apart >= 128 ? 0 : low >> apart;
-    const bool sticky = apart >= 128 ? low != 0 : (shifted << apart) != low;
-    return Round(large.Negative, top + shifted, large.Exponent - 63, sticky);
+    const TWide shifted = apart >= 128 ? TWide{} : ShiftedRight(low, apart);
+    return Round(large.Negative, Sum(top, shifted), large.Exponent - 63, AnyBelow(low, apart));
+}
+
+double ExtendedNextAngle(double angle, double speed)
+{
+    return (TExtended::Pi() * TExtended::FromDouble(speed) / 100 + TExtended::FromDouble(angle)).ToDouble();
+}
+
+// The cosine or sine comes from the widest long double there is, rounded to
+// the extended format, as the x87 delivers it.
+long long ExtendedOffset(long double unit, double radius)
+{
+    return (TExtended::FromLongDouble(unit) * TExtended::FromDouble(radius)).RoundToEven();
 }

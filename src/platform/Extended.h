@@ -1,11 +1,15 @@
 #pragma once
 // Arithmetic in the x87's 80-bit extended format (a 64-bit significand, every
 // operation rounded to nearest, ties to even), done in software, for machines
-// whose long double is another format (arm64's is IEEE quad). Where long
-// double is the x87 format the program uses it directly; both give the same
-// bits, which the tests check on amd64.
+// whose long double is another format (IEEE quad on arm64 and s390x, double on
+// armhf). Where long double is the x87 format the program uses it directly;
+// both give the same bits, which the tests check there.
 
 #include <cstdint>
+#include <limits>
+
+// True where long double is the x87's format (amd64, i386).
+inline constexpr bool NativeExtended = std::numeric_limits<long double>::digits == 64;
 
 struct TExtended
 {
@@ -24,3 +28,9 @@ struct TExtended
 TExtended operator*(const TExtended &a, const TExtended &b);
 TExtended operator/(const TExtended &a, std::uint64_t divisor);
 TExtended operator+(const TExtended &a, const TExtended &b); // of like signs
+
+// A planet's rules in this arithmetic, as the x87 computes them: one step's
+// advance of an angle (pi x speed / 100 + angle), and the offset radius x
+// unit from the centre along one axis, unit being the angle's cosine or sine.
+double ExtendedNextAngle(double angle, double speed);
+long long ExtendedOffset(long double unit, double radius);

@@ -52,13 +52,16 @@ inline QImage Screenshot()
     return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// The visible window whose title is exactly the one given, if there is one.
-inline QString SearchWindow(const QString &title)
+// The window whose title is exactly the one given, if there is one: a
+// visible one, or one the window manager may also keep unmapped (minimised).
+inline QString SearchWindow(const QString &title, bool onlyVisible = true)
 {
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
     // xdotool search exits 1 when it finds nothing: that is an answer, not a failure.
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern});
+    search.start(QStringLiteral("xdotool"),
+                 (onlyVisible ? QStringList{"search", "--onlyvisible"} : QStringList{"search"}) +
+                     QStringList{"--name", pattern});
     search.waitForFinished(Patience);
     return QString::fromLatin1(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
 }
@@ -172,7 +175,10 @@ inline long long CpuTicks(qint64 pid)
 class TRunningProgram
 {
 public:
-    explicit TRunningProgram(const QStringList &environmentExtras = {})
+    // Its command line, settings of its environment ("QT_SCALE_FACTOR=2"), and
+    // whether its window is to be seen at once.
+    explicit TRunningProgram(const QStringList &arguments = {}, const QStringList &environmentExtras = {},
+                             bool visible = true)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntime.path());
@@ -180,11 +186,11 @@ public:
         for (const QString &extra : environmentExtras)
             environment.insert(extra.section('=', 0, 0), extra.section('=', 1));
         FProcess.setProcessEnvironment(environment);
-        FProcess.start(QStringLiteral(SOLAR_PROGRAM), {});
+        FProcess.start(QStringLiteral(SOLAR_PROGRAM), arguments);
         // The X server must not reset between programs (-noreset), or a start can find it gone.
         [[maybe_unused]] const bool found = QTest::qWaitFor(
             [&] {
-                FWindow = SearchWindow(QStringLiteral("Solar system"));
+                FWindow = SearchWindow(QStringLiteral("Solar system"), visible);
                 return !FWindow.isEmpty() || FProcess.state() == QProcess::NotRunning;
             },
             StartPatience);

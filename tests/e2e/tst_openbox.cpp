@@ -25,6 +25,14 @@ QPoint CloseBox(const QString &window)
     return {frame.right() - 8, frame.top() + titleHeight / 2};
 }
 
+// The states the window manager keeps for a window: _NET_WM_STATE's atoms
+// and WM_STATE's "window state".
+QString WindowManagerState(const QString &window)
+{
+    return QString::fromLatin1(
+        Run(QStringLiteral("xprop"), {"-id", window, "_NET_WM_STATE", "WM_STATE"}).value_or(QByteArray()));
+}
+
 QString ActiveWindow()
 {
     return QString::fromLatin1(Run(QStringLiteral("xdotool"), {"getactivewindow"}).value_or("")).trimmed();
@@ -107,6 +115,85 @@ private slots:
         QVERIFY(Activate(program.Window(), true));
         QVERIFY(Keys(QStringLiteral("alt+F4")));
         QVERIFY(program.EndsCleanly());
+    }
+
+    // Started as the command line asks, as the window manager tells it.
+    void startsInTheStateAsked_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<QStringList>("notStates");
+        const QStringList maximized{"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
+        const QStringList minimized{"_NET_WM_STATE_HIDDEN", "window state: Iconic"};
+        QTest::newRow("normal") << "" << QStringList{"window state: Normal"} << maximized + minimized;
+        QTest::newRow("--maximized") << "--maximized" << maximized + QStringList{"window state: Normal"}
+                                     << minimized;
+        QTest::newRow("--minimized") << "--minimized" << minimized << maximized;
+    }
+
+    void startsInTheStateAsked()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, notStates);
+        TRunningProgram program(QStringList{option}.filter(QStringLiteral("--")), {}, false);
+        QVERIFY2(!program.Window().isEmpty(), program.Errors());
+        QString state;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         state = WindowManagerState(program.Window());
+                         return std::all_of(states.begin(), states.end(),
+                                            [&](const QString &s) { return state.contains(s); });
+                     },
+                     Patience),
+                 qPrintable(state));
+        for (const QString &notState : notStates)
+            QVERIFY2(!state.contains(notState), qPrintable(state));
+        // Restored, it is the program as ever.
+        QVERIFY(Activate(program.Window(), true));
+        QVERIFY(ShownImageArea());
+        QVERIFY(Keys(QStringLiteral("alt+p e")));
+        QVERIFY(program.EndsCleanly());
+    }
+
+    // Help and version need no display; a wrong option opens no window.
+    void answersOnTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--version") << "--version" << false << 0 << "solar-system 1.0\n"
+                                   << "";
+        QTest::newRow("--help") << "--help" << false << 0 << "--minimized"
+                                << "";
+        QTest::newRow("unknown option") << "--fullscreen" << true << 2 << ""
+                                        << "Unknown option 'fullscreen'";
+    }
+
+    void answersOnTheCommandLine()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, display);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!display)
+            for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                environment.remove(QLatin1String(name));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(SOLAR_PROGRAM), {option});
+        // Ended by itself: a program that had opened its window would still run.
+        QVERIFY(program.waitForFinished(StartPatience));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QTEST(program.exitCode(), "exitCode");
+        const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput()),
+                      complained = QString::fromLocal8Bit(program.readAllStandardError());
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        // Each stream says what it is for, and nothing when it has nothing to say.
+        QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.contains(out), qPrintable(printed));
+        QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.contains(err), qPrintable(complained));
     }
 
     void dialogClosedByTheWindowManagerCancels_data()

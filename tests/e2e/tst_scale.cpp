@@ -14,7 +14,7 @@ class TScaleTest : public QObject
 private slots:
     void sunMarksAndDialogAtScaleTwo()
     {
-        TRunningProgram program({QStringLiteral("QT_SCALE_FACTOR=2")});
+        TRunningProgram program({}, {QStringLiteral("QT_SCALE_FACTOR=2")});
         QVERIFY2(!program.Window().isEmpty(), program.Errors());
         QVERIFY(Activate(program.Window(), false));
         QImage shot;

@@ -3,6 +3,7 @@
 // table rows around rounding ties everywhere.
 
 #include "platform/Extended.h"
+#include "support/Exact.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -10,8 +11,6 @@
 #include <limits>
 
 namespace {
-
-constexpr bool NativeExtended = std::numeric_limits<long double>::digits == 64;
 
 QString Bits(const TExtended &x)
 {
@@ -82,8 +81,8 @@ private slots:
     void toDoubleRoundsTiesToEven()
     {
         QFETCH(quint64, significand);
-        const TExtended value{false, significand, -63};
-        QTEST(value.ToDouble(), "expected");
+        QFETCH(double, expected);
+        SOLAR_COMPARE_EXACTLY((TExtended{false, significand, -63}.ToDouble()), expected);
     }
 
     void roundToEven_data()
@@ -106,25 +105,63 @@ private slots:
         QTEST(qlonglong(TExtended::FromDouble(value).RoundToEven()), "expected");
     }
 
-    // A sum whose exact value lies just past a tie: only the bits shifted out
-    // of the smaller term tell which way it goes.
+    // Sums around a tie of the 64th bit: only the bits shifted out of the
+    // smaller term tell which way it goes, and rounding up may carry into a
+    // new power of 2.
     void sumsRoundWithTheBitsShiftedOut_data()
     {
-        QTest::addColumn<double>("small");        // added to 1
-        QTest::addColumn<quint64>("significand"); // of the sum, times 2^-63
-        const double tie = std::ldexp(1.0, -64);  // half a unit of the 64th bit of 1
-        QTest::newRow("exactly a tie: to even") << tie << quint64(0x8000000000000000);
-        QTest::newRow("just past the tie: up") << tie + std::ldexp(1.0, -100) << quint64(0x8000000000000001);
-        QTest::newRow("a tie, odd below: up") << tie * 3 << quint64(0x8000000000000002);
-        QTest::newRow("far below: nothing") << std::ldexp(1.0, -200) << quint64(0x8000000000000000);
+        QTest::addColumn<quint64>("large"); // a significand, times 2^-63 (2^-64 if all ones)
+        QTest::addColumn<double>("small");
+        QTest::addColumn<quint64>("significand"); // of the sum
+        QTest::addColumn<int>("exponent");
+        const quint64 one = 0x8000000000000000;
+        const double tie = std::ldexp(1.0, -64); // half a unit of the 64th bit of 1
+        QTest::newRow("exactly a tie: to even") << one << tie << one << -63;
+        QTest::newRow("just past the tie: up") << one << tie + std::ldexp(1.0, -100) << one + 1 << -63;
+        QTest::newRow("a tie, odd below: up") << one << tie * 3 << one + 2 << -63;
+        QTest::newRow("far below: nothing") << one << std::ldexp(1.0, -200) << one << -63;
+        // (1 - 2^-64) + 2^-65: a tie on odd, rounded up to 1 itself.
+        QTest::newRow("carried into the next power of 2")
+            << quint64(0xFFFFFFFFFFFFFFFF) << std::ldexp(1.0, -65) << one << -63;
     }
 
     void sumsRoundWithTheBitsShiftedOut()
     {
+        QFETCH(quint64, large);
         QFETCH(double, small);
-        const TExtended sum = TExtended::FromDouble(1.0) + TExtended::FromDouble(small);
-        QCOMPARE(sum.Exponent, -63);
-        QTEST(quint64(sum.Significand), "significand");
+        QFETCH(quint64, significand);
+        QFETCH(int, exponent);
+        const TExtended sum = TExtended{false, large, ~large ? -63 : -64} + TExtended::FromDouble(small);
+        QCOMPARE(Bits(sum), Bits(TExtended{false, significand, exponent}));
+    }
+
+    // Where long double is wider than the x87's, the cosine and sine are
+    // rounded to its 64 bits. Only a long double that holds 1 + 2^-100 has
+    // these rows; the x87's own is the native path.
+    void widestLongDoubleRoundsTiesToEven_data()
+    {
+        QTest::addColumn<qint64>("units");   // of 2^-64, added to 1
+        QTest::addColumn<qint64>("further"); // of 2^-100, added too
+        QTest::addColumn<quint64>("significand");
+        if constexpr (std::numeric_limits<long double>::digits > 100) {
+            const quint64 one = 0x8000000000000000;
+            QTest::newRow("1 + 2^-64: a tie, stays even") << 1LL << 0LL << one;
+            QTest::newRow("1 + 2^-64 + 2^-100: up") << 1LL << 1LL << one + 1;
+            QTest::newRow("1 + 3 x 2^-64: a tie on odd, up") << 3LL << 0LL << one + 2;
+            QTest::newRow("1 - 2^-66: up, into 1 itself") << 0LL << -(1LL << 34) << one;
+        }
+    }
+
+    void widestLongDoubleRoundsTiesToEven()
+    {
+        if constexpr (std::numeric_limits<long double>::digits <= 100)
+            QSKIP("long double holds no value between these ties here");
+        QFETCH(qint64, units);
+        QFETCH(qint64, further);
+        QFETCH(quint64, significand);
+        const long double value =
+            1.0L + std::ldexp((long double)units, -64) + std::ldexp((long double)further, -100);
+        QCOMPARE(Bits(TExtended::FromLongDouble(value)), Bits(TExtended{false, significand, -63}));
     }
 
     // Just past a tie, where the bits that decide lie beyond every guard bit:
@@ -141,7 +178,7 @@ private slots:
 
     void piAsTheX87LoadsIt()
     {
-        QCOMPARE(TExtended::Pi().ToDouble(), 3.141592653589793);
+        SOLAR_COMPARE_EXACTLY(TExtended::Pi().ToDouble(), 3.141592653589793);
         if constexpr (NativeExtended)
             QCOMPARE(Bits(TExtended::Pi()),
                      Bits(TExtended::FromLongDouble(3.14159265358979323846264338327950288L)));

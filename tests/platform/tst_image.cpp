@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -146,30 +147,10 @@ private slots:
         QVERIFY(!shown.Counter.Painted.contains(QPoint(22, 22)));
     }
 
-    // A frame timer put off by every drawing would never show anything.
-    void drawingsThatKeepComingStillReachTheScreen()
-    {
-        TImage image;
-        image.resize(400, 300);
-        image.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&image));
-        TPaintCounter counter;
-        image.installEventFilter(&counter);
-        int drawn = 0;
-        QTimer drawing;
-        connect(&drawing, &QTimer::timeout, &image, [&] {
-            const int x = 10 + (drawn++ % 300);
-            image.Canvas().Ellipse(x, 10, x + 6, 16);
-        });
-        drawing.start(2);
-        // qWaitFor, not QTRY: its retry on failure would outlast the function's time-out.
-        QVERIFY(QTest::qWaitFor([&] { return counter.Paints >= 5; }, 20000));
-        drawing.stop();
-        QTRY_VERIFY(!image.FramePending());
-    }
-
-    // Drawings every couple of milliseconds reach the screen at most once a
-    // refresh period; a busy machine can only make the paints fewer.
+    // Drawings every couple of milliseconds reach the screen while they keep
+    // coming (a frame timer put off by every drawing would show nothing), and
+    // at most once a refresh period; a busy machine can only make the paints
+    // fewer.
     void drawingsArePacedByTheRefresh()
     {
         TShownImage shown(TImage::TFrameSource::Timer);
@@ -182,8 +163,10 @@ private slots:
         connect(&drawing, &QTimer::timeout, &shown.Image,
                 [&] { shown.Draw(QRect(10 + drawn++ % 300, 10, 6, 6)); });
         drawing.start(2);
+        // qWaitFor, not QTRY: its retry on failure would outlast the function's time-out.
         QVERIFY(QTest::qWaitFor([&] { return drawn >= 250; }, 20000));
         drawing.stop();
+        QVERIFY2(shown.Counter.Paints >= 5, qPrintable(QString::number(shown.Counter.Paints)));
         QTRY_VERIFY(!shown.Image.FramePending());
         const auto periods = (TImage::TClock::now() - began) / shown.Image.FramePeriod();
         QVERIFY2(
@@ -192,13 +175,27 @@ private slots:
     }
 
     // A compositor frame that never comes, after the window was hidden and
-    // shown again or a callback came too late, must not hold changes back.
+    // shown again or a callback came too late, holds changes back for a few
+    // periods only: they are on their way to the screen before a timer of 20
+    // periods, started with the drawing, runs out. (The event loop serves
+    // both timers, the one due first first, however busy the machine.)
     void changesReachTheScreenWhenTheCompositorsFrameNeverComes()
     {
         TLostFrames lost;
         TShownImage shown(TImage::TFrameSource::Compositor);
         QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
+        QTRY_VERIFY(!shown.Image.FramePending());
+        std::optional<bool> pendingAfter20Periods;
+        QTimer twentyPeriods;
+        twentyPeriods.setSingleShot(true);
+        twentyPeriods.setTimerType(Qt::PreciseTimer);
+        connect(&twentyPeriods, &QTimer::timeout, &shown.Image,
+                [&] { pendingAfter20Periods = shown.Image.FramePending(); });
         shown.Draw(QRect(20, 20, 6, 6));
+        twentyPeriods.start(std::chrono::ceil<std::chrono::milliseconds>(shown.Image.FramePeriod() * 20));
+        QVERIFY(shown.Image.FramePending());
+        QVERIFY(QTest::qWaitFor([&] { return pendingAfter20Periods.has_value(); }, 10000));
+        QVERIFY2(!*pendingAfter20Periods, "the changes still wait for the lost frame after 20 periods");
         QVERIFY(QTest::qWaitFor([&] { return shown.Counter.Painted.contains(QPoint(22, 22)); }, 10000));
         QVERIFY(lost.Eaten > 0);
 
@@ -269,41 +266,41 @@ private slots:
         QTEST(TImage::FrameSourceFor(platform), "source");
     }
 
-    void framePeriodAndTimerWait_data()
+    void framePeriod_data()
     {
         QTest::addColumn<double>("hertz");
         QTest::addColumn<qint64>("periodNs");
-        QTest::addColumn<int>("waitMs"); // the timer's wait for a frame a period ahead
-        QTest::newRow("60 Hz") << 60.0 << qint64(16666667) << 17;
-        QTest::newRow("144 Hz") << 144.0 << qint64(6944444) << 7;
-        QTest::newRow("50 Hz: exact") << 50.0 << qint64(20000000) << 20;
-        QTest::newRow("none reported: 60 Hz") << 0.0 << qint64(16666667) << 17;
-        QTest::newRow("nonsense: 60 Hz") << 0.5 << qint64(16666667) << 17;
+        QTest::newRow("60 Hz") << 60.0 << qint64(16666667);
+        QTest::newRow("144 Hz") << 144.0 << qint64(6944444);
+        QTest::newRow("50 Hz: exact") << 50.0 << qint64(20000000);
+        QTest::newRow("none reported: 60 Hz") << 0.0 << qint64(16666667);
+        QTest::newRow("nonsense: 60 Hz") << 0.5 << qint64(16666667);
     }
 
-    void framePeriodAndTimerWait()
+    void framePeriod()
     {
-        using namespace std::chrono;
         QFETCH(double, hertz);
-        const nanoseconds period = TImage::PeriodAt(hertz);
-        QTEST(qint64(period.count()), "periodNs");
-        QTEST(int(TImage::TimerWait(period).count()), "waitMs");
+        QTEST(qint64(TImage::PeriodAt(hertz).count()), "periodNs");
     }
 
-    void timerWaitNeverBringsAFrameEarly_data()
+    // Whole milliseconds, rounded up: a frame never comes early.
+    void timerWait_data()
     {
-        QTest::addColumn<qint64>("untilDueUs");
+        QTest::addColumn<qint64>("untilDueNs");
         QTest::addColumn<int>("waitMs");
         QTest::newRow("due now") << qint64(0) << 0;
-        QTest::newRow("overdue") << qint64(-3000) << 0;
-        QTest::newRow("a microsecond") << qint64(1) << 1;
-        QTest::newRow("just over a millisecond") << qint64(1001) << 2;
+        QTest::newRow("overdue") << qint64(-3000000) << 0;
+        QTest::newRow("a microsecond") << qint64(1000) << 1;
+        QTest::newRow("just over a millisecond") << qint64(1001000) << 2;
+        QTest::newRow("a period at 60 Hz") << qint64(16666667) << 17;
+        QTest::newRow("a period at 144 Hz") << qint64(6944444) << 7;
+        QTest::newRow("a period at 50 Hz: exact") << qint64(20000000) << 20;
     }
 
-    void timerWaitNeverBringsAFrameEarly()
+    void timerWait()
     {
-        QFETCH(qint64, untilDueUs);
-        QTEST(int(TImage::TimerWait(std::chrono::microseconds(untilDueUs)).count()), "waitMs");
+        QFETCH(qint64, untilDueNs);
+        QTEST(int(TImage::TimerWait(std::chrono::nanoseconds(untilDueNs)).count()), "waitMs");
     }
 
     void framesFallDueOnTheBeat_data()

@@ -107,9 +107,12 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
     QVERIFY2(child.error() != QProcess::FailedToStart, qPrintable(child.errorString()));
     QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              output.constData());
-    // A child that never reached the row passes nothing.
+    // A child that never reached this very row passes nothing.
+    const QString tag = QString::fromUtf8(QTest::currentDataTag() ? QTest::currentDataTag() : "");
     const QRegularExpression passed(
-        QStringLiteral("^PASS   : \\w+::%1\\(").arg(QLatin1String(QTest::currentTestFunction())),
+        QStringLiteral("^PASS   : \\w+::%1\\(%2\\)$")
+            .arg(QRegularExpression::escape(QLatin1String(QTest::currentTestFunction())),
+                 QRegularExpression::escape(tag)),
         QRegularExpression::MultilineOption);
     QVERIFY2(passed.match(QString::fromUtf8(output)).hasMatch(), output.constData());
 }

@@ -1,6 +1,8 @@
 // The planet worker: where a planet stands, how its angle advances, how the
 // marks are drawn, and what a failing redraw does.
 
+#include "platform/Extended.h"
+#include "support/Exact.h"
 #include "support/Masks.h"
 #include "support/Program.h"
 
@@ -23,12 +25,12 @@ bool ShowsMark(const TCanvas &canvas, QPoint p, TColor color)
     return !mask.isEmpty();
 }
 
-// Doubles compared exactly: QCOMPARE would let a near miss pass.
-QString Differs(double actual, double expected)
+// The position rule in software, as machines without the x87 format compute it.
+QPoint SoftwarePosition(double angle, double radius, QPoint center)
 {
-    return actual == expected
-               ? QString()
-               : QStringLiteral("%1 instead of %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17);
+    const long double a = angle;
+    return QPoint(int(ExtendedOffset(std::cos(a), radius)), int(ExtendedOffset(std::sin(a), radius))) +
+           center;
 }
 
 void SetPlanets(std::array<TPlanetThread *, 4> planets)
@@ -68,7 +70,7 @@ private slots:
         QFETCH(double, angle);
         QFETCH(double, radius);
         QTEST(TPlanetThread::Position(angle, radius, QPoint(431, 294)), "expected");
-        QTEST(TPlanetThread::EmulatedPosition(angle, radius, QPoint(431, 294)), "expected");
+        QTEST(SoftwarePosition(angle, radius, QPoint(431, 294)), "expected");
     }
 
     void angleAdvancesByTheStepOfItsSpeed_data()
@@ -95,14 +97,12 @@ private slots:
         QFETCH(double, after2000);
         // The rule as the program computes it here, and in software as where
         // long double is not the x87 format.
-        for (const auto step : {&TPlanetThread::NextAngle, &TPlanetThread::EmulatedNextAngle}) {
-            QString differs = Differs(step(0, speed), firstStep);
-            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        for (const auto step : {&TPlanetThread::NextAngle, &ExtendedNextAngle}) {
+            SOLAR_COMPARE_EXACTLY(step(0, speed), firstStep);
             double angle = 0;
             for (int i = 0; i < 2000; ++i)
                 angle = step(angle, speed);
-            differs = Differs(angle, after2000);
-            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+            SOLAR_COMPARE_EXACTLY(angle, after2000);
         }
     }
 
@@ -110,11 +110,13 @@ private slots:
     // whole life and at random angles and radii.
     void softwareRulesMatchTheNativeOnes()
     {
+        if constexpr (!NativeExtended)
+            QSKIP("long double is not the x87 format here: the software rules are the program's only ones");
         for (double speed : {0.1, 0.2, 0.3, 0.4}) {
             double native = 0, emulated = 0;
             for (int i = 0; i < 100000; ++i) {
                 native = TPlanetThread::NextAngle(native, speed);
-                emulated = TPlanetThread::EmulatedNextAngle(emulated, speed);
+                emulated = ExtendedNextAngle(emulated, speed);
                 QVERIFY2(native == emulated,
                          qPrintable(QStringLiteral("speed %1, step %2").arg(speed).arg(i)));
             }
@@ -123,7 +125,7 @@ private slots:
         for (int i = 0; i < 100000; ++i) {
             const double angle = random.generateDouble() * 1000,
                          radius = random.bounded(0, 400) + 0.5 * random.bounded(2);
-            QCOMPARE(TPlanetThread::EmulatedPosition(angle, radius, QPoint(431, 294)),
+            QCOMPARE(SoftwarePosition(angle, radius, QPoint(431, 294)),
                      TPlanetThread::Position(angle, radius, QPoint(431, 294)));
         }
     }
@@ -142,8 +144,7 @@ private slots:
         double angle = 0;
         for (const auto &step : planet->Steps) {
             angle = TPlanetThread::NextAngle(angle, 0.3);
-            const QString differs = Differs(step.Angle, angle);
-            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+            SOLAR_COMPARE_EXACTLY(step.Angle, angle);
             QCOMPARE(step.Position, TPlanetThread::Position(step.Angle, 116, QPoint(431, 294)));
         }
         QVERIFY(planet->Steps.back().Position.y() > 294); // clockwise: downwards first

@@ -285,7 +285,7 @@ private slots:
         QFETCH(QRect, frame);
         QFETCH(QRect, itsMonitor);
         QFETCH(QRect, mainMonitor);
-        QTEST(TForm2::PlaceOnMonitor(frame, itsMonitor, mainMonitor), "expected");
+        QTEST(TForm2::PlacedOnMonitor(frame, itsMonitor, mainMonitor), "expected");
     }
 
     // Two monitors side by side, the main window on the right-hand one: the

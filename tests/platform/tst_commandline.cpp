@@ -1,0 +1,64 @@
+// The command line: the program's own options, what it answers, and what it
+// refuses.
+
+#include "platform/CommandLine.h"
+
+#include <QTest>
+
+class TCommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("solar-system"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<TCommandLine::TOutcome>("outcome");
+        QTest::addColumn<Qt::WindowState>("showState");
+        QTest::addColumn<QStringList>("textHas");
+        using C = TCommandLine;
+        const QStringList none;
+        QTest::newRow("none: shown normally") << QStringList{} << C::Run << Qt::WindowNoState << none;
+        QTest::newRow("--maximized") << QStringList{"--maximized"} << C::Run << Qt::WindowMaximized << none;
+        QTest::newRow("--minimized") << QStringList{"--minimized"} << C::Run << Qt::WindowMinimized << none;
+        const QStringList help{"Usage:", "--maximized", "--minimized", "--version", "--help"};
+        QTest::newRow("--help") << QStringList{"--help"} << C::Help << Qt::WindowNoState << help;
+        QTest::newRow("-h") << QStringList{"-h"} << C::Help << Qt::WindowNoState << help;
+        QTest::newRow("--help beside a start state")
+            << QStringList{"--minimized", "--help"} << C::Help << Qt::WindowNoState << help;
+        QTest::newRow("--version") << QStringList{"--version"} << C::Version << Qt::WindowNoState
+                                   << QStringList{"solar-system 1.0\n"};
+        const QString tryHelp = QStringLiteral("Try 'solar-system --help'");
+        QTest::newRow("unknown option") << QStringList{"--fullscreen"} << C::Error << Qt::WindowNoState
+                                        << QStringList{"solar-system: Unknown option 'fullscreen'.", tryHelp};
+        QTest::newRow("an argument") << QStringList{"planets.txt"} << C::Error << Qt::WindowNoState
+                                     << QStringList{"Unexpected argument 'planets.txt'.", tryHelp};
+        QTest::newRow("both start states") << QStringList{"--maximized", "--minimized"} << C::Error
+                                           << Qt::WindowNoState << QStringList{"exclude each other", tryHelp};
+        // Qt takes its own options before the program reads the line; one
+        // that is left (or read before Qt has taken it) is no run of letters.
+        QTest::newRow("-stylesheet is not -h") << QStringList{"-stylesheet=x.qss"} << C::Error
+                                               << Qt::WindowNoState << QStringList{"'stylesheet'"};
+    }
+
+    void read()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, textHas);
+        const TCommandLine read = TCommandLine::Read(QStringList{"/usr/bin/solar-system"} + arguments);
+        QTEST(read.Outcome, "outcome");
+        QTEST(read.ShowState, "showState");
+        for (const QString &part : textHas)
+            QVERIFY2(read.Text.contains(part), qPrintable(read.Text));
+        QCOMPARE(read.Text.isEmpty(), textHas.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TCommandLineTest)
+#include "tst_commandline.moc"
