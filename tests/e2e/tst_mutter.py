@@ -16,6 +16,7 @@ import sys
 import threading
 import time
 import unittest
+from dataclasses import dataclass
 
 import dbus
 from patience import PATIENCE, START_PATIENCE, wait_for
@@ -25,6 +26,55 @@ APP_ID = sys.argv.pop(1)
 REFRESH = 60  # Hz of mutter's virtual monitor
 
 ALT, SHIFT, DOWN, TAB, SPACE, F4 = 0xFFE9, 0xFFE1, 0xFF54, 0xFF09, 0x20, 0xFFC1
+
+
+@dataclass
+class Message:
+    """One line of libwayland's protocol trace: a request the program sent or
+    an event it received."""
+
+    time: float  # seconds, on the trace's own clock
+    sent: bool
+    interface: str
+    object_id: str
+    name: str
+    arguments: str
+
+
+# libwayland up to 1.22: "[1234567.890]  -> wl_surface@12.commit()", time in
+# milliseconds; from 1.23: "[12:34:56.789012] {Default Queue}  -> wl_surface#12
+# .commit()", wall-clock time, a queue's name, object ids after '#'.
+TRACE_LINE = re.compile(
+    r"^\[\s*(?P<time>[\d:.]+)\]\s+(?:\{[^}]*\}\s+)?(?P<sent>-> )?"
+    r"(?P<interface>\w+)[@#](?P<id>\d+)\.(?P<name>\w+)\((?P<arguments>.*)\)\s*$"
+)
+
+
+def trace_seconds(stamp):
+    if ":" in stamp:
+        hours, minutes, seconds = stamp.split(":")
+        return int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+    return float(stamp) / 1000
+
+
+def parse_trace_line(line):
+    """The message a trace line tells of, or None for any other line."""
+    match = TRACE_LINE.match(line)
+    if not match:
+        return None
+    return Message(
+        trace_seconds(match["time"]),
+        bool(match["sent"]),
+        match["interface"],
+        match["id"],
+        match["name"],
+        match["arguments"],
+    )
+
+
+def new_ids(arguments, interface):
+    """The ids of the objects of an interface that a message's arguments name."""
+    return re.findall(r"\b%s[@#](\d+)" % interface, arguments)
 
 
 class Keyboard:
@@ -38,10 +88,9 @@ class Keyboard:
             bus.get_object("org.gnome.Mutter.RemoteDesktop", path), "org.gnome.Mutter.RemoteDesktop.Session"
         )
         self.session.Start()
-        # mutter sets its virtual keyboard up with the first key; the keys
-        # right after it can be lost, and nothing tells when it is ready.
+        # mutter gives its seat a keyboard with the first key: the program's
+        # windows get the keyboard only from then on.
         self.tap(SHIFT)
-        time.sleep(1)
 
     def key(self, keysym, pressed):
         self.session.NotifyKeyboardKeysym(dbus.UInt32(keysym), dbus.Boolean(pressed))
@@ -76,27 +125,38 @@ class Program:
 
     def _read(self):
         for line in self.process.stderr:
-            self.trace.append(line)
+            message = parse_trace_line(line)
+            if message:
+                self.trace.append(message)
 
-    def said(self, request):
-        return any(request in line for line in list(self.trace))
+    def messages(self, interface, name, sent=None):
+        return [
+            m
+            for m in list(self.trace)
+            if m.interface == interface and m.name == name and (sent is None or m.sent == sent)
+        ]
+
+    def said(self, interface, request, argument):
+        return any(argument in m.arguments for m in self.messages(interface, request, sent=True))
 
     def focus_changes(self):
         """How many times a window of the program got the keyboard."""
-        return sum(1 for line in list(self.trace) if re.search(r"wl_keyboard@\d+\.enter\(", line))
+        return len(self.messages("wl_keyboard", "enter", sent=False))
+
+    def keys_received(self):
+        return len(self.messages("wl_keyboard", "key", sent=False))
 
     def main_surface(self):
         """The wl_surface of the first window the program made."""
-        for line in list(self.trace):
-            made = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)", line)
-            if made:
-                return made.group(1)
+        for made in self.messages("xdg_wm_base", "get_xdg_surface", sent=True):
+            surfaces = new_ids(made.arguments, "wl_surface")
+            if surfaces:
+                return surfaces[0]
         return None
 
     def commits(self, surface):
         """Times (s) at which the surface committed a frame, from the trace."""
-        pattern = re.compile(r"^\[\s*(\d+\.\d+)\]\s+-> wl_surface@%s\.commit\(\)" % surface)
-        return [float(m.group(1)) / 1000 for m in map(pattern.match, list(self.trace)) if m]
+        return [m.time for m in self.messages("wl_surface", "commit", sent=True) if m.object_id == surface]
 
     def ended(self):
         try:
@@ -121,6 +181,14 @@ class MutterTest(unittest.TestCase):
         self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
         self.surface = self.program.main_surface()
         self.assertTrue(wait_for(self.program.focus_changes), "the window never gets the keyboard")
+        self.assertTrue(wait_for(self.keys_arrive), "mutter's virtual keyboard types nothing")
+
+    def keys_arrive(self):
+        """mutter sets its virtual keyboard up with the first key, and keys
+        can be lost until it is ready: Shift, harmless, until one arrives."""
+        received = self.program.keys_received()
+        self.keyboard.tap(SHIFT)
+        return wait_for(lambda: self.program.keys_received() > received, 0.5)
 
     def start_planets(self):
         focused = self.program.focus_changes()
@@ -129,7 +197,12 @@ class MutterTest(unittest.TestCase):
         for k in range(1, 5):
             self.keyboard.tap(DOWN, k)
             self.keyboard.tap(TAB)
+        focused = self.program.focus_changes()
         self.keyboard.tap(SPACE)
+        # The closed dialog gives the keyboard back before the menu can take Alt+P.
+        self.assertTrue(
+            wait_for(lambda: self.program.focus_changes() > focused), "the main window never gets the keyboard back"
+        )
         before = len(self.program.commits(self.surface))
         self.keyboard.alt(ord("p"))
         self.keyboard.tap(ord("s"))
@@ -139,8 +212,8 @@ class MutterTest(unittest.TestCase):
         )
 
     def test_title_and_app_id(self):
-        self.assertTrue(self.program.said('set_title("Solar system")'))
-        self.assertTrue(self.program.said('set_app_id("%s")' % APP_ID))
+        self.assertTrue(self.program.said("xdg_toplevel", "set_title", '"Solar system"'))
+        self.assertTrue(self.program.said("xdg_toplevel", "set_app_id", '"%s"' % APP_ID))
 
     def test_planets_paint_at_the_compositors_pace(self):
         self.start_planets()

@@ -86,13 +86,21 @@ private slots:
             },
             Patience));
 
-        // A planet's step repaints what changed, not the menu bar (a window
-        // the compositor hid and showed again repaints it, now and then).
-        TPaintCounter surface;
+        // A planet's step repaints what changed, not the menu bar; a window
+        // the compositor hid and showed again repaints it, once a showing.
+        // Counted from the first frames on, once the menu bar has shown
+        // "Start" disabled.
+        TPaintCounter surface, window;
         Form1->Image1->installEventFilter(&surface);
+        Form1->windowHandle()->installEventFilter(&window);
+        QVERIFY(InProcess::KeepsPainting(surface));
         menu.Paints = 0;
+        window.Exposes = 0;
         QVERIFY(InProcess::KeepsPainting(surface, 60));
-        QVERIFY2(menu.Paints <= 3, qPrintable(QString::number(menu.Paints)));
+        QVERIFY2(menu.Paints <= window.Exposes,
+                 qPrintable(QStringLiteral("%1 paints of the menu bar, %2 exposes of the window")
+                                .arg(menu.Paints)
+                                .arg(window.Exposes)));
 
         QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
         QCOMPARE(QApplication::exec(), 0);

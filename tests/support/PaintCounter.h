@@ -1,5 +1,6 @@
 #pragma once
-// Test support: counts a widget's paint events and the areas they covered.
+// Test support: counts a widget's paint events and the areas they covered, or
+// the times a window was exposed.
 
 #include <QEvent>
 #include <QObject>
@@ -11,10 +12,12 @@ class TPaintCounter : public QObject
 public:
     int Paints = 0;
     QRegion Painted;
+    int Exposes = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        Exposes += event->type() == QEvent::Expose;
         if (event->type() == QEvent::Paint) {
             ++Paints;
             Painted += static_cast<QPaintEvent *>(event)->region();
