@@ -5,7 +5,7 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools librsvg2-bin pkgc
     libxcb-xtest0-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream lintian dpkg-dev file
     clang-format openbox weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi kwin-wayland mutter
-    python3-dbus)
+    python3-dbus mmdebstrap)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -24,17 +24,17 @@ ensure_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# arm64 beside this machine's own architecture: the cross compiler, Qt for
-# arm64 through multiarch, and qemu to run what is built.
-ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64)
+# The other architectures are built in a chroot of their own, so that this
+# machine's dpkg architectures and binary-format handlers stay as they are:
+# Debian 12 with the cross compilers, Qt for each architecture through
+# multiarch, and qemu (without its binfmt registration) to run what is built.
+CROSS_ARCHITECTURES=(arm64 armhf s390x i386)
+CROSS_PACKAGES=(cmake make pkgconf dpkg-dev file lintian librsvg2-bin qt6-base-dev-tools qemu-user
+    g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-i686-linux-gnu
+    qt6-base-dev:arm64 qt6-base-dev:armhf qt6-base-dev:s390x qt6-base-dev:i386)
 
-ensure_arm64_cross() {
-    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-        as_root dpkg --add-architecture arm64
-        as_root apt-get update -qq
-    fi
-    ensure_packages "${ARM64_PACKAGES[@]}"
-}
+# What a distribution declares to build the program and run its own tests.
+PLAIN_PACKAGES=(cmake make g++ qt6-base-dev)
 
 # Configures and builds the program as built for use, into build/ (CMakePresets.json).
 build_release() {

@@ -1,12 +1,18 @@
 #include "platform/Canvas.h"
 
+#include "platform/Wide.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+// Squares of half-pixel offsets, and their products exactly.
+std::uint64_t Square(int value)
+{
+    return std::uint64_t(std::int64_t(value) * value);
+}
 
 // One quarter of an ellipse, in offsets from its centre counted in half pixels
 // (so that even and odd box sizes share one integer grid). For every pixel row
@@ -41,32 +47,36 @@ private:
     // The grid line nearest to the curve, ties going inwards: the largest
     // k <= from (same parity) with (k - 1)^2 * den < num, num/den being the
     // curve value squared. Scans stay short because callers pass the last k.
-    static int NearestInward(int from, Wide den, Wide num)
+    static int NearestInward(int from, std::uint64_t den, TWide num)
     {
         int k = from;
-        while (k > 1 && Wide(k - 1) * (k - 1) * den >= num)
+        while (k > 1 && WideProduct(Square(k - 1), den) >= num)
             k -= 2;
         return k;
     }
 
-    // Where the curve is flatter than 45 degrees, one outline pixel per column.
+    // Where the curve is flatter than 45 degrees, one outline pixel per column
+    // (while bb u^2 < aa (aa - u^2), which needs u^2 < aa).
     void TraceFlatPart(int a, int b)
     {
-        const Wide aa = Wide(a) * a, bb = Wide(b) * b;
+        const std::uint64_t aa = Square(a), bb = Square(b);
         int v = b;
-        for (int u = a % 2; bb * u * u < aa * (aa - Wide(u) * u); u += 2) {
-            v = NearestInward(v, aa, bb * (aa - Wide(u) * u));
+        for (int u = a % 2; Square(u) < aa && WideProduct(bb, Square(u)) < WideProduct(aa, aa - Square(u));
+             u += 2) {
+            v = NearestInward(v, aa, WideProduct(bb, aa - Square(u)));
             Mark(u, v);
         }
     }
 
-    // Where it is steeper, one outline pixel per row.
+    // Where it is steeper, one outline pixel per row (while aa v^2 <= bb (bb -
+    // v^2), which needs v^2 <= bb).
     void TraceSteepPart(int a, int b)
     {
-        const Wide aa = Wide(a) * a, bb = Wide(b) * b;
+        const std::uint64_t aa = Square(a), bb = Square(b);
         int u = a;
-        for (int v = b % 2; aa * v * v <= bb * (bb - Wide(v) * v); v += 2) {
-            u = NearestInward(u, bb, aa * (bb - Wide(v) * v));
+        for (int v = b % 2; Square(v) <= bb && WideProduct(aa, Square(v)) <= WideProduct(bb, bb - Square(v));
+             v += 2) {
+            u = NearestInward(u, bb, WideProduct(aa, bb - Square(v)));
             Mark(u, v);
         }
     }

@@ -1,69 +1,10 @@
 #include "platform/Extended.h"
 
-#include <bit>
+#include "platform/Wide.h"
+
 #include <cmath>
 
 namespace {
-
-// An unsigned 128-bit integer in two halves: compilers have no such type on
-// 32-bit machines.
-struct TWide
-{
-    std::uint64_t High = 0;
-    std::uint64_t Low = 0;
-};
-
-TWide ShiftedLeft(TWide value, int shift) // 0 <= shift < 128
-{
-    if (shift == 0)
-        return value;
-    if (shift >= 64)
-        return {value.Low << (shift - 64), 0};
-    return {(value.High << shift) | (value.Low >> (64 - shift)), value.Low << shift};
-}
-
-TWide ShiftedRight(TWide value, int shift) // 0 <= shift < 128
-{
-    if (shift == 0)
-        return value;
-    if (shift >= 64)
-        return {0, value.High >> (shift - 64)};
-    return {value.High >> shift, (value.Low >> shift) | (value.High << (64 - shift))};
-}
-
-// Whether any of value's bits below the shift'th is set.
-bool AnyBelow(TWide value, int shift) // 0 <= shift <= 128
-{
-    if (shift >= 128)
-        return value.High || value.Low;
-    const TWide kept = ShiftedLeft(ShiftedRight(value, shift), shift);
-    return kept.High != value.High || kept.Low != value.Low;
-}
-
-bool BitAt(TWide value, int bit) // 0 <= bit < 128
-{
-    return (bit >= 64 ? value.High >> (bit - 64) : value.Low >> bit) & 1;
-}
-
-TWide Sum(TWide a, TWide b)
-{
-    const std::uint64_t low = a.Low + b.Low;
-    return {a.High + b.High + (low < a.Low), low};
-}
-
-TWide Product(std::uint64_t a, std::uint64_t b)
-{
-    const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32, bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
-    const std::uint64_t low = aLow * bLow, middle1 = aHigh * bLow, middle2 = aLow * bHigh;
-    const std::uint64_t middle = (low >> 32) + (middle1 & 0xFFFFFFFF) + (middle2 & 0xFFFFFFFF);
-    return {aHigh * bHigh + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32),
-            (middle << 32) | (low & 0xFFFFFFFF)};
-}
-
-int BitLength(TWide value)
-{
-    return value.High ? 128 - std::countl_zero(value.High) : 64 - std::countl_zero(value.Low);
-}
 
 // value's bits from the shift'th up (at most 64 of them), rounded to nearest,
 // ties to even, by the bits below them and sticky, which says that nonzero
@@ -164,7 +105,7 @@ long long TExtended::RoundToEven() const
 
 TExtended operator*(const TExtended &a, const TExtended &b)
 {
-    return Round(a.Negative != b.Negative, Product(a.Significand, b.Significand), a.Exponent + b.Exponent,
+    return Round(a.Negative != b.Negative, WideProduct(a.Significand, b.Significand), a.Exponent + b.Exponent,
                  false);
 }
 

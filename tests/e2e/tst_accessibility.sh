@@ -1,8 +1,11 @@
 #!/bin/sh
 # Runs tst_accessibility.py PROGRAM with the accessibility bus and a window
 # manager, inside the D-Bus session and on the X display it is given.
+# Usage: tst_accessibility.sh PYTHON PROGRAM
 set -eu
 here=$(dirname "$0")
+python=$1
+shift
 openbox --sm-disable &
 openbox=$!
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
@@ -12,4 +15,4 @@ for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break
     sleep 0.1
 done
-/usr/bin/python3 "$here/tst_accessibility.py" "$@"
+"$python" "$here/tst_accessibility.py" "$@"
