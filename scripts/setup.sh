@@ -5,7 +5,15 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools librsvg2-bin pkgc
     libxcb-xtest0-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream lintian dpkg-dev file
     clang-format openbox weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi kwin-wayland mutter
-    python3-dbus mmdebstrap)
+    python3-dbus)
+# What makes the chroots of the stages that need another system.
+CHROOT_TOOLS=(mmdebstrap)
+
+# The newer Debian suites whose whole release suite runs in a chroot of its own:
+# the same packages, and a font (this machine comes with one).
+STACKS=(trixie forky)
+declare -A STACK_NAMES=([trixie]="Debian 13 (trixie)" [forky]="Debian testing (forky)")
+STACK_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" fonts-dejavu-core dbus-bin)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

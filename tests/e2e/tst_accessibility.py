@@ -31,8 +31,10 @@ def walk(node):
 
 
 def find(root, role, name=None):
+    """The first node of an AT-SPI role (a constant: its name changed between
+    versions, "push button" becoming "button"), and of the name if given."""
     for node in walk(root):
-        if node.getRoleName() == role and (name is None or node.name == name):
+        if node.getRole() == role and (name is None or node.name == name):
             return node
     return None
 
@@ -53,7 +55,7 @@ class AccessibilityTest(unittest.TestCase):
         self.program = subprocess.Popen([PROGRAM], env=environment, stderr=subprocess.PIPE)
         self.app = wait_for(lambda: application(self.program.pid), START_PATIENCE)
         self.assertIsNotNone(self.app, "the program never showed up on the accessibility bus")
-        self.window = wait_for(lambda: find(self.app, "frame", "Solar system"))
+        self.window = wait_for(lambda: find(self.app, pyatspi.ROLE_FRAME, "Solar system"))
         self.assertIsNotNone(self.window)
 
     def tearDown(self):
@@ -64,7 +66,7 @@ class AccessibilityTest(unittest.TestCase):
         self.runtime.cleanup()
 
     def surface_says(self, words):
-        surface = find(self.window, "animation")
+        surface = find(self.window, pyatspi.ROLE_ANIMATION)
 
         def says():
             surface.clearCache()
@@ -73,25 +75,25 @@ class AccessibilityTest(unittest.TestCase):
 
     def test_menu_lists_and_buttons_carry_names_and_roles(self):
         for name in ("Planets", "Start", "Pause", "Exit", "Settings"):
-            self.assertIsNotNone(find(self.window, "menu item", name), name)
+            self.assertIsNotNone(find(self.window, pyatspi.ROLE_MENU_ITEM, name), name)
         keys("alt+s")
-        dialog = wait_for(lambda: find(self.app, "dialog", "Form2"))
+        dialog = wait_for(lambda: find(self.app, pyatspi.ROLE_DIALOG, "Form2"))
         self.assertIsNotNone(dialog, "the settings dialog did not open")
         for k in range(1, 5):
-            self.assertIsNotNone(find(dialog, "combo box", f"Rychlost planety {k}"), k)
+            self.assertIsNotNone(find(dialog, pyatspi.ROLE_COMBO_BOX, f"Rychlost planety {k}"), k)
         for name in ("Ok", "Cancel"):
-            self.assertIsNotNone(find(dialog, "push button", name), name)
+            self.assertIsNotNone(find(dialog, pyatspi.ROLE_PUSH_BUTTON, name), name)
         keys("alt+F4")
         keys("alt+p", "e")
         self.assertEqual(self.program.wait(PATIENCE), 0)
 
     def test_surface_tells_what_it_shows(self):
-        surface = find(self.window, "animation")
+        surface = find(self.window, pyatspi.ROLE_ANIMATION)
         self.assertIsNotNone(surface, "the drawing surface is not announced as an animation")
         self.assertTrue(surface.name)
         self.assertTrue(self.surface_says("no planets"))
         keys("alt+s")
-        self.assertIsNotNone(wait_for(lambda: find(self.app, "dialog", "Form2")))
+        self.assertIsNotNone(wait_for(lambda: find(self.app, pyatspi.ROLE_DIALOG, "Form2")))
         keys("Down", "Tab", "2", "Tab", "3", "Tab", "4", "Tab", "space")
         self.assertTrue(self.surface_says("standing still"), "after Ok")
         keys("alt+p", "s")

@@ -21,6 +21,30 @@
 
 namespace {
 
+// What a script may call on every KWin from 5.27 on: KWin 6 renamed the window
+// list and the active window, and made desktops objects of their own.
+const char *const KWinPrelude = R"(
+function report(text) { print(reportPrefix + text); }
+function windows() {
+    return workspace.windowList !== undefined ? workspace.windowList() : workspace.clientList();
+}
+function activate(w) {
+    if (workspace.activeWindow !== undefined) workspace.activeWindow = w; else workspace.activeClient = w;
+}
+function desktopNumbered(n) {
+    if (typeof workspace.desktops == 'number') {
+        if (workspace.desktops < n) workspace.desktops = n;
+        return n;
+    }
+    while (workspace.desktops.length < n) workspace.createDesktop(workspace.desktops.length, 'Desktop');
+    return workspace.desktops[n - 1];
+}
+function goToDesktop(n) {
+    workspace.currentDesktop = desktopNumbered(n);
+    return workspace.currentDesktop == desktopNumbered(n);
+}
+)";
+
 // Runs a KWin script and returns the lines it reported with report(), once it
 // has run to its end.
 QStringList RunKWinScript(const QString &body)
@@ -30,8 +54,8 @@ QStringList RunKWinScript(const QString &body)
     QTemporaryFile script(QDir::tempPath() + QStringLiteral("/XXXXXX.js"));
     if (!script.open())
         return {QStringLiteral("no script file")};
-    script.write(QStringLiteral("function report(text) { print('%1 ' + text); }\n%2\nreport('end');\n")
-                     .arg(name, body)
+    script.write(QStringLiteral("var reportPrefix = '%1 ';\n%2\n%3\nreport('end');\n")
+                     .arg(name, QLatin1String(KWinPrelude), body)
                      .toUtf8());
     script.close();
     QDBusInterface scripting(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
@@ -63,7 +87,7 @@ QStringList RunKWinScript(const QString &body)
 // A script body that acts on the window captioned "Solar system" as w.
 QString OnMainWindow(const QString &action)
 {
-    return QStringLiteral("var all = workspace.clientList();\n"
+    return QStringLiteral("var all = windows();\n"
                           "for (var i = 0; i < all.length; ++i) {\n"
                           "    var w = all[i];\n"
                           "    if (w.caption == 'Solar system') { %1 }\n"
@@ -166,11 +190,9 @@ private slots:
         QTest::addColumn<QString>("showAgain");
         QTest::newRow("minimised and restored")
             << OnMainWindow(QStringLiteral("w.minimized = true; report(w.minimized);"))
-            << OnMainWindow(QStringLiteral("w.minimized = false; workspace.activeClient = w;"));
+            << OnMainWindow(QStringLiteral("w.minimized = false; activate(w);"));
         QTest::newRow("another desktop and back")
-            << QStringLiteral(
-                   "workspace.desktops = 2; workspace.currentDesktop = 2; report(workspace.currentDesktop);")
-            << QStringLiteral("workspace.currentDesktop = 1;");
+            << QStringLiteral("report(goToDesktop(2));") << QStringLiteral("goToDesktop(1);");
     }
 
     void planetsMoveAfterTheWindowComesBack()

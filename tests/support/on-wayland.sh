@@ -13,8 +13,12 @@ export XDG_RUNTIME_DIR="$runtime"
 log="$runtime/compositor.log"
 case $compositor in
 weston)
-    # --debug lets weston-screenshooter take the compositor's pictures.
-    weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 --socket=solar \
+    # --debug lets weston-screenshooter take the compositor's pictures. The
+    # software renderer is chosen by --renderer where Weston has it (12 on),
+    # by --use-pixman before.
+    renderer=--use-pixman
+    weston --help 2>&1 | grep -q -- '--renderer' && renderer=--renderer=pixman
+    weston --backend=headless-backend.so $renderer --width=1280 --height=1024 --socket=solar \
         --idle-time=0 --debug --log="$log" &
     ;;
 kwin)
