@@ -22,7 +22,9 @@ ensure_chroot() {
     [ "$(cat "$root/.solar-stamp" 2>/dev/null)" = "$stamp" ] && return 0
     echo "Making the chroot $name (Debian $suite, $architectures) in $root: $*"
     archive=$(debian_archive)
-    rm -rf "$root" "$root.new"
+    # A making that was cut short can leave the kernel's file systems mounted.
+    umount --recursive --lazy "$root.new/proc" "$root.new/sys" "$root.new/dev" 2>/dev/null || true
+    rm -rf --one-file-system "$root" "$root.new"
     mkdir -p "$CHROOT_CACHE"
     mmdebstrap --quiet --variant=apt --architectures="$architectures" --include="$(IFS=,; echo "$*")" \
         --aptopt='APT::Install-Recommends "false"' --aptopt='Acquire::Check-Valid-Until "false"' \
