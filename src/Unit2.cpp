@@ -111,14 +111,17 @@ void TForm2::StayWithMainWindow()
 void TForm2::PlaceOnMonitor()
 {
     const QRect frame(pos(), frameGeometry().size());
-    const QScreen *itsMonitor = QGuiApplication::screenAt(frame.topLeft());
-    const QScreen *mainMonitor = Form1 ? Form1->screen() : itsMonitor;
+    QScreen *itsMonitor = QGuiApplication::screenAt(frame.topLeft());
+    QScreen *mainMonitor = Form1 ? Form1->screen() : itsMonitor;
     if (!itsMonitor)
         itsMonitor = mainMonitor;
     if (!mainMonitor)
         return;
     const QPoint placed =
         PlacedOnMonitor(frame, itsMonitor->availableGeometry(), mainMonitor->availableGeometry());
+    // The window is made already (it has its transient parent): it is told its
+    // monitor, or Qt 6.8 keeps it on the one it was made on.
+    windowHandle()->setScreen(mainMonitor);
     if (placed != frame.topLeft())
         move(placed);
 }
