@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs one stage of ./test.sh alone: scripts/stage.sh NAME, where NAME is one of
+# release, asan, tsan, plain, trixie, forky, arm64, armhf, s390x or i386.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+source scripts/chroot.sh
+source scripts/stages.sh
+[ $# -eq 1 ] || { echo "usage: scripts/stage.sh NAME (${STAGES[*]})" >&2; exit 2; }
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHROOT_TOOLS[@]}"
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+run_stage "$1"
