@@ -128,16 +128,6 @@ QImage KWinScreenshot()
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// KWin 6 without a GPU composites with QPainter, and offers its screenshots
-// only where it composites with OpenGL.
-bool KWinTakesScreenshots()
-{
-    QDBusInterface kwin(QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin"),
-                        QStringLiteral("org.freedesktop.DBus.Introspectable"));
-    const QDBusReply<QString> objects = kwin.call(QStringLiteral("Introspect"));
-    return objects.isValid() && objects.value().contains(QLatin1String("<node name=\"ScreenShot2\"/>"));
-}
-
 // Without screenshots, what the program hands KWin: the surface keeps
 // painting, and planet 4 moves on the picture it paints from.
 bool PlanetsMoveInThePicture(TPaintCounter &surface)
@@ -153,7 +143,9 @@ bool PlanetsMoveInThePicture(TPaintCounter &surface)
 // planet 4 somewhere else than it was.
 bool PlanetsMoveOnScreen(TPaintCounter &surface)
 {
-    if (!KWinTakesScreenshots())
+    // KWin 6 without a GPU composites with QPainter, and takes screenshots
+    // only where it composites with OpenGL (6.3 offers none, 6.7 cancels them).
+    if (KWinScreenshot().isNull())
         return PlanetsMoveInThePicture(surface);
     std::optional<QRect> area;
     QImage first;
@@ -202,8 +194,12 @@ private slots:
         QCOMPARE(seen, QStringList{QStringLiteral(SOLAR_APP_ID)});
 
         // KWin's close ends it cleanly.
-        RunKWinScript(OnMainWindow(QStringLiteral("w.closeWindow();")));
-        QVERIFY(program.waitForFinished(Patience));
+        const QStringList closing =
+            RunKWinScript(OnMainWindow(QStringLiteral("report(w.closeable); w.closeWindow();")));
+        QVERIFY2(program.waitForFinished(Patience),
+                 qPrintable(QStringLiteral("KWin closing: %1; the program: %2")
+                                .arg(closing.join(QLatin1Char(' ')),
+                                     QString::fromLocal8Bit(program.readAllStandardError()))));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(program.readAllStandardError(), QByteArray());
