@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -123,26 +122,18 @@ bool TImage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Painted at once, inside the frame the compositor asked for: a posted update
-// would come a pass of the event loop later, and Qt 6.8 holds a widget's
-// posted repaint back for the window's next frame, which would be this
-// control's again.
 void TImage::CompositorFrameDue()
 {
     FCompositorWatchdog.stop();
     FDue = TClock::now();
-    repaint(TakeChanges());
+    ShowChanges();
 }
 
 void TImage::ShowChanges()
 {
-    update(TakeChanges());
-}
-
-QRegion TImage::TakeChanges()
-{
+    update(FDirty);
+    FDirty = QRegion();
     FLastDue = FDue;
-    return std::exchange(FDirty, QRegion());
 }
 
 void TImage::paintEvent(QPaintEvent *event)

@@ -66,7 +66,6 @@ private:
     void AwaitCompositorFrame(QWindow &frameWindow);
     void CompositorFrameDue();
     void ShowChanges();
-    QRegion TakeChanges();
     // The watchdog runs exactly while a compositor frame is awaited.
     bool AwaitingCompositorFrame() const { return FCompositorWatchdog.isActive(); }
 
