@@ -119,9 +119,10 @@ void TForm2::PlaceOnMonitor()
         return;
     const QPoint placed =
         PlacedOnMonitor(frame, itsMonitor->availableGeometry(), mainMonitor->availableGeometry());
-    // The window is made already (it has its transient parent): it is told its
+    // A window made already (it has its transient parent) is told its
     // monitor, or Qt 6.8 keeps it on the one it was made on.
-    windowHandle()->setScreen(mainMonitor);
+    if (QWindow *made = windowHandle())
+        made->setScreen(mainMonitor);
     if (placed != frame.topLeft())
         move(placed);
 }
