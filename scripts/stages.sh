@@ -1,9 +1,8 @@
 # The stages of the suite, each runnable alone (scripts/stage.sh NAME).
 # Sourced after setup.sh and chroot.sh, not run.
 
-# What ./test.sh runs. The newer suites' stages are not among them yet: with
-# Qt 6.8 and 6.11 the moving planets stop reaching a Wayland compositor, and on
-# Debian 13 KWin's close now and then leaves the real program running.
+# What ./test.sh runs. The newer suites' stages are not among them yet: on
+# Debian 13, KWin's close now and then leaves the real program running.
 STAGES=(release asan tsan plain "${CROSS_ARCHITECTURES[@]}")
 ALL_STAGES=(release asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}")
 

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -122,18 +123,31 @@ bool TImage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The compositor's frame is painted on the next pass of the event loop, then
+// and there: inside the frame's own delivery it costs Qt 6.4 several times
+// the CPU, and after a posted update Qt 6.8 and later commit nothing more
+// while the drawings keep coming.
 void TImage::CompositorFrameDue()
 {
     FCompositorWatchdog.stop();
     FDue = TClock::now();
-    ShowChanges();
+    QMetaObject::invokeMethod(this, &TImage::PaintChanges, Qt::QueuedConnection);
+}
+
+void TImage::PaintChanges()
+{
+    repaint(TakeChanges());
 }
 
 void TImage::ShowChanges()
 {
-    update(FDirty);
-    FDirty = QRegion();
+    update(TakeChanges());
+}
+
+QRegion TImage::TakeChanges()
+{
     FLastDue = FDue;
+    return std::exchange(FDirty, QRegion());
 }
 
 void TImage::paintEvent(QPaintEvent *event)

@@ -66,6 +66,8 @@ private:
     void AwaitCompositorFrame(QWindow &frameWindow);
     void CompositorFrameDue();
     void ShowChanges();
+    void PaintChanges();
+    QRegion TakeChanges();
     // The watchdog runs exactly while a compositor frame is awaited.
     bool AwaitingCompositorFrame() const { return FCompositorWatchdog.isActive(); }
 
