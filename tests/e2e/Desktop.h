@@ -4,6 +4,7 @@
 // by screenshots. Every tool's failure is the test's failure.
 
 #include "support/Patience.h"
+#include "support/Process.h"
 #include "support/Screen.h"
 
 #include <QFile>
@@ -210,7 +211,7 @@ public:
     // Ended by itself, with exit code 0.
     bool EndsCleanly()
     {
-        return FProcess.waitForFinished(Patience) && FProcess.exitStatus() == QProcess::NormalExit &&
+        return HasEnded(FProcess, Patience) && FProcess.exitStatus() == QProcess::NormalExit &&
                FProcess.exitCode() == 0;
     }
 

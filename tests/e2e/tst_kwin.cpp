@@ -9,6 +9,7 @@
 // Run by on-wayland.sh kwin inside dbus-run-session.
 
 #include "InProcess.h"
+#include "support/Process.h"
 #include "support/Screen.h"
 
 #include <QDBusConnectionInterface>
@@ -196,7 +197,7 @@ private slots:
         // KWin's close ends it cleanly.
         const QStringList closing =
             RunKWinScript(OnMainWindow(QStringLiteral("report(w.closeable); w.closeWindow();")));
-        QVERIFY2(program.waitForFinished(Patience),
+        QVERIFY2(HasEnded(program, Patience),
                  qPrintable(QStringLiteral("KWin closing: %1; the program: %2")
                                 .arg(closing.join(QLatin1Char(' ')),
                                      QString::fromLocal8Bit(program.readAllStandardError()))));

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTest>
 
 // A field of /proc/self/status in its own unit (kB for memory), -1 if absent.
 inline long ProcessStatus(const char *field)
@@ -30,4 +32,11 @@ inline int LiveWorkerThreads()
             ++count;
     }
     return count;
+}
+
+// The child has ended, by now or within the time given. waitForFinished()
+// answers false for a child whose end an event loop has already taken in.
+inline bool HasEnded(QProcess &child, int milliseconds)
+{
+    return QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, milliseconds);
 }
