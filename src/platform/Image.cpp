@@ -31,7 +31,7 @@ TImage::TImage(QWidget *parent)
     FFrameTimer.setTimerType(Qt::PreciseTimer);
     connect(&FFrameTimer, &QTimer::timeout, this, &TImage::ShowChanges);
     FCompositorWatchdog.setSingleShot(true);
-    connect(&FCompositorWatchdog, &QTimer::timeout, this, &TImage::CompositorFrameDue);
+    connect(&FCompositorWatchdog, &QTimer::timeout, this, [this] { CompositorFrameDue(TPainted::Changes); });
 }
 
 TImage::~TImage() = default;
@@ -100,9 +100,16 @@ void TImage::StartFrameTimer()
 void TImage::AwaitCompositorFrame(QWindow &frameWindow)
 {
     frameWindow.installEventFilter(this);
+    if (!FBufferShape)
+        FBufferShape = BufferShapeOf(frameWindow);
     FCompositorWatchdog.start(
         std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * CompositorPatience));
     frameWindow.requestUpdate();
+}
+
+TImage::TBufferShape TImage::BufferShapeOf(const QWindow &window)
+{
+    return {window.frameMargins(), window.devicePixelRatio()};
 }
 
 bool TImage::eventFilter(QObject *watched, QEvent *event)
@@ -111,15 +118,18 @@ bool TImage::eventFilter(QObject *watched, QEvent *event)
     if (!AwaitingCompositorFrame() || !frameWindow)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::UpdateRequest) {
-        CompositorFrameDue();
-        // Qt's own handling repaints the whole window, menu bar and all; the
-        // control asked for this frame only to show its own changes.
+        // Requests for frames are merged: one that finds a new buffer was
+        // Qt's own too, whoever asked first, and all of the buffer must be
+        // painted. Otherwise the control asked for this frame only to show
+        // its own changes, not the whole window, menu bar and all.
+        const bool newBuffer = std::exchange(FBufferShape, BufferShapeOf(*frameWindow)) != FBufferShape;
+        CompositorFrameDue(newBuffer ? TPainted::WholeWindow : TPainted::Changes);
         return true;
     }
     // Shown again after being hidden, a window may never get the frame it
     // asked for before: Qt forgets to deliver it, and asks for no other.
     if (event->type() == QEvent::Expose && frameWindow->isExposed())
-        CompositorFrameDue();
+        CompositorFrameDue(TPainted::Changes);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -127,16 +137,25 @@ bool TImage::eventFilter(QObject *watched, QEvent *event)
 // and there: inside the frame's own delivery it costs Qt 6.4 several times
 // the CPU, and after a posted update Qt 6.8 and later commit nothing more
 // while the drawings keep coming.
-void TImage::CompositorFrameDue()
+void TImage::CompositorFrameDue(TPainted painted)
 {
     FCompositorWatchdog.stop();
     FDue = TClock::now();
-    QMetaObject::invokeMethod(this, &TImage::PaintChanges, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, painted] { PaintChanges(painted); }, Qt::QueuedConnection);
 }
 
-void TImage::PaintChanges()
+void TImage::PaintChanges(TPainted painted)
 {
-    repaint(TakeChanges());
+    const QRegion changes = TakeChanges();
+    if (painted == TPainted::WholeWindow) {
+        // Qt repaints a window around its opaque children: the control
+        // paints all of itself, in the same pass as the rest.
+        window()->update();
+        repaint();
+    } else {
+        repaint(changes);
+    }
 }
 
 void TImage::ShowChanges()

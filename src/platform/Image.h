@@ -6,11 +6,13 @@
 
 #include "platform/Canvas.h"
 
+#include <QMargins>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class TImage : public QWidget
 {
@@ -64,10 +66,22 @@ private:
     void ScheduleFrame();
     void StartFrameTimer();
     void AwaitCompositorFrame(QWindow &frameWindow);
-    void CompositorFrameDue();
+    bool TakeCompositorFrame(const QWindow &frameWindow);
+    enum class TPainted { Changes, WholeWindow };
+    void CompositorFrameDue(TPainted painted);
     void ShowChanges();
-    void PaintChanges();
+    void PaintChanges(TPainted painted);
     QRegion TakeChanges();
+    // What the window's buffer is made for. When it changes (title bar on or
+    // off, a new scale), Qt makes a new buffer and asks for a frame of its own
+    // to fill all of it.
+    struct TBufferShape
+    {
+        QMargins Margins;
+        qreal Ratio = 0;
+        bool operator==(const TBufferShape &) const = default;
+    };
+    static TBufferShape BufferShapeOf(const QWindow &window);
     // The watchdog runs exactly while a compositor frame is awaited.
     bool AwaitingCompositorFrame() const { return FCompositorWatchdog.isActive(); }
 
@@ -78,4 +92,7 @@ private:
     QTimer FCompositorWatchdog;
     TClock::time_point FLastDue;
     TClock::time_point FDue;
+    // The buffer the window had at the last frame; at first, the one Qt
+    // painted whole when the window was shown.
+    std::optional<TBufferShape> FBufferShape;
 };

@@ -106,6 +106,36 @@ private slots:
         QCOMPARE(QApplication::exec(), 0);
     }
 
+    // Qt asks for a frame of its own when it turns its title bar on or off:
+    // the window gets a new buffer, and all of it must be painted again, not
+    // only the planets' changes, while the planets keep asking for frames.
+    void wholeWindowPaintedWhenQtAsksForAFrame()
+    {
+        TForms forms;
+        TPaintCounter surface, menu, window;
+        Form1->Image1->installEventFilter(&surface);
+        QVERIFY(InProcess::ShowAndStart());
+        QVERIFY(InProcess::KeepsPainting(surface));
+        Form1->MainMenu1->installEventFilter(&menu);
+        Form1->windowHandle()->installEventFilter(&window);
+        QWindow &frameWindow = *Form1->windowHandle();
+        const auto wholeWindowPainted = [&] {
+            return menu.Paints > 0 && (QRegion(Form1->Image1->rect()) - surface.Painted).isEmpty();
+        };
+        for (const bool titleBar : {false, true}) {
+            menu.Paints = 0;
+            surface.Painted = QRegion();
+            window.Exposes = 0;
+            frameWindow.setFlag(Qt::FramelessWindowHint, !titleBar);
+            QVERIFY2(QTest::qWaitFor(wholeWindowPainted, Patience),
+                     qPrintable(QStringLiteral("title bar %1: %2 paints of the menu bar, %3 exposes")
+                                    .arg(titleBar)
+                                    .arg(menu.Paints)
+                                    .arg(window.Exposes)));
+            QVERIFY(InProcess::KeepsPainting(surface));
+        }
+    }
+
     // A pause of the program or of the compositor makes the frame callback
     // late; Qt then hides the window for a moment. The planets must paint
     // again every time.
