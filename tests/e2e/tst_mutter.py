@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The real program natively on GNOME's compositor, mutter, headless: its title
 and app id as mutter hears them, "Settings", "Ok" and "Start" by keys, planets
-painted at the compositor's pace, and "Exit" and Alt+F4 ending it with code 0.
+painted once for each frame mutter asks for on a 144 Hz monitor, and "Exit"
+and Alt+F4 ending it with code 0.
 Keys come through mutter's remote-desktop interface; what the program tells
 mutter is read from its own protocol trace (WAYLAND_DEBUG).
 
@@ -23,7 +24,8 @@ from patience import PATIENCE, START_PATIENCE, wait_for
 
 PROGRAM = sys.argv.pop(1)
 APP_ID = sys.argv.pop(1)
-REFRESH = 60  # Hz of mutter's virtual monitor
+REFRESH = 144  # Hz of mutter's virtual monitor (on-wayland.sh)
+FRAMES_JUDGED = 200  # frame callbacks of the planets moving, each with its commit
 
 ALT, SHIFT, DOWN, TAB, SPACE, F4 = 0xFFE9, 0xFFE1, 0xFF54, 0xFF09, 0x20, 0xFFC1
 
@@ -70,6 +72,20 @@ def parse_trace_line(line):
         match["name"],
         match["arguments"],
     )
+
+
+def commits_between_callbacks(frames):
+    """For each span between two frame callbacks in a run of frames(), how
+    many commits it holds."""
+    counts, commits = [], None
+    for kind, _ in frames:
+        if kind == "done":
+            if commits is not None:
+                counts.append(commits)
+            commits = 0
+        elif commits is not None:
+            commits += 1
+    return counts
 
 
 def new_ids(arguments, interface):
@@ -158,6 +174,23 @@ class Program:
         """Times (s) at which the surface committed a frame, from the trace."""
         return [m.time for m in self.messages("wl_surface", "commit", sent=True) if m.object_id == surface]
 
+    def frames(self, surface):
+        """The surface's commits and the frame callbacks mutter answered for
+        it, in the trace's order: ("commit" or "done", time in seconds)."""
+        callbacks = set()
+        happened = []
+        for m in list(self.trace):
+            if m.sent and m.interface == "wl_surface" and m.object_id == surface:
+                if m.name == "frame":
+                    callbacks.update(new_ids(m.arguments, "wl_callback"))
+                elif m.name == "commit":
+                    happened.append(("commit", m.time))
+            elif not m.sent and m.interface == "wl_callback" and m.name == "done" and m.object_id in callbacks:
+                # A finished callback's id is given to the next new object.
+                callbacks.discard(m.object_id)
+                happened.append(("done", m.time))
+        return happened
+
     def ended(self):
         try:
             return self.process.wait(PATIENCE)
@@ -215,12 +248,27 @@ class MutterTest(unittest.TestCase):
         self.assertTrue(self.program.said("xdg_toplevel", "set_title", '"Solar system"'))
         self.assertTrue(self.program.said("xdg_toplevel", "set_app_id", '"%s"' % APP_ID))
 
-    def test_planets_paint_at_the_compositors_pace(self):
+    def test_planets_paint_once_a_frame_at_the_compositors_pace(self):
         self.start_planets()
-        times = self.program.commits(self.surface)[-100:]
+        # Judged while the planets move, from well after "Start" repainted the menu.
+        seen = len(self.program.frames(self.surface))
+        self.assertTrue(
+            wait_for(lambda: len(self.program.frames(self.surface)) >= seen + 2 * FRAMES_JUDGED),
+            "the planets stop painting",
+        )
+        frames = self.program.frames(self.surface)[seen:]
+        between = commits_between_callbacks(frames)
+        spans = {n: between.count(n) for n in sorted(set(between))}
+        # A frame mutter asked for, and no more: a second commit before the
+        # next callback would be a frame paced by something else.
+        self.assertLessEqual(max(between), 1, "commits between two callbacks, and how often: %s" % spans)
+        # Every callback answered with a frame while the planets move.
+        self.assertGreaterEqual(between.count(1), 0.9 * len(between), "commits between callbacks: %s" % spans)
         # Never faster than the monitor refreshes; a busy machine only slows it.
+        times = [t for kind, t in frames if kind == "commit"]
         rate = (len(times) - 1) / (times[-1] - times[0])
         self.assertLessEqual(rate, REFRESH * 1.05, "%.1f commits a second" % rate)
+        print("%.1f commits a second on a %d Hz monitor" % (rate, REFRESH), file=sys.stderr)
         self.keyboard.alt(ord("p"))
         self.keyboard.tap(ord("e"))
         self.assertEqual(self.program.ended(), 0)

@@ -29,7 +29,8 @@ kwin)
         --socket solar --no-lockscreen >"$log" 2>&1 &
     ;;
 mutter)
-    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display=solar >"$log" 2>&1 &
+    # Faster than 60 Hz, so that frames paced by anything but the compositor show.
+    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800@144 --wayland-display=solar >"$log" 2>&1 &
     ;;
 *)
     echo "on-wayland.sh: no compositor $compositor" >&2
