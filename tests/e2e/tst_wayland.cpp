@@ -40,17 +40,16 @@ private slots:
 
     void realProgramMapsWithItsTitleAndAppId()
     {
-        QTemporaryDir runtime;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(SOLAR_PROGRAM), {});
+        // Read as it comes, all along: a traced program blocks on a full pipe.
         QByteArray protocol;
-        const auto said = [&](const char *request) {
-            protocol += program.readAllStandardError();
-            return protocol.contains(request);
-        };
+        connect(&program, &QProcess::readyReadStandardError, this,
+                [&] { protocol += program.readAllStandardError(); });
+        const auto said = [&](const char *request) { return protocol.contains(request); };
         QVERIFY(QTest::qWaitFor([&] { return said("set_app_id(\"" SOLAR_APP_ID "\")"); }, StartPatience));
         QVERIFY(said("set_title(\"Solar system\")"));
         QVERIFY(QTest::qWaitFor([] { return bool(ImageArea(CompositorScreenshot())); }, Patience));
