@@ -66,7 +66,6 @@ private:
     void ScheduleFrame();
     void StartFrameTimer();
     void AwaitCompositorFrame(QWindow &frameWindow);
-    bool TakeCompositorFrame(const QWindow &frameWindow);
     enum class TPainted { Changes, WholeWindow };
     void CompositorFrameDue(TPainted painted);
     void ShowChanges();
