@@ -1,14 +1,19 @@
 // Start-up: the command line, the application, the main window, the hidden
-// settings dialog, then the message loop until the program is asked to end.
+// settings dialog, then the message loop until the program is asked to end;
+// the process then ends within a time limit, whatever the libraries' teardown.
 
 #include "Forms.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/ExitGuard.h"
 
 #include <QApplication>
 #include <cstdio>
 
 namespace {
+
+// Long enough for a loaded machine's teardown, short enough that no one waits.
+constexpr std::chrono::seconds TeardownLimit{5};
 
 void NameTheApplication(const char *programPath)
 {
@@ -43,6 +48,8 @@ int main(int argc, char *argv[])
         if (AnswersAlone(asked))
             return Answer(asked);
     }
+    // Declared first, so it still stands while the application closes down.
+    TExitGuard teardown(TeardownLimit);
     QApplication application(argc, argv);
     NameTheApplication(argv[0]);
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLAR_APP_ID));
@@ -53,5 +60,7 @@ int main(int argc, char *argv[])
     TForms forms;
     Form1->setWindowState(commandLine.ShowState);
     Form1->show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    teardown.Arm(exitCode);
+    return exitCode;
 }

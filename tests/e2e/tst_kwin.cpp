@@ -9,6 +9,7 @@
 // Run by on-wayland.sh kwin inside dbus-run-session.
 
 #include "InProcess.h"
+#include "platform/ExitGuard.h"
 #include "support/Process.h"
 #include "support/Screen.h"
 
@@ -17,6 +18,7 @@
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <fcntl.h>
 #include <unistd.h>
@@ -203,7 +205,13 @@ private slots:
                                      QString::fromLocal8Bit(program.readAllStandardError()))));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(program.readAllStandardError(), QByteArray());
+        // Now and then Qt 6.11's Wayland plugin hangs closing down; the
+        // program's guard then ends it, and says so.
+        QByteArray complaints = program.readAllStandardError();
+        complaints.replace(QFileInfo(QStringLiteral(SOLAR_PROGRAM)).fileName().toLocal8Bit() + ": " +
+                               TExitGuard::Notice + '\n',
+                           QByteArray());
+        QCOMPARE(complaints, QByteArray());
     }
 
     // KWin stops the frames of a hidden window; shown again, it must paint.
