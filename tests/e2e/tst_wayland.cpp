@@ -52,7 +52,9 @@ private slots:
         const auto said = [&](const char *request) { return protocol.contains(request); };
         QVERIFY(QTest::qWaitFor([&] { return said("set_app_id(\"" SOLAR_APP_ID "\")"); }, StartPatience));
         QVERIFY(said("set_title(\"Solar system\")"));
-        QVERIFY(QTest::qWaitFor([] { return bool(ImageArea(CompositorScreenshot())); }, Patience));
+        QImage shot;
+        QVERIFY2(QTest::qWaitFor([&] { return bool(ImageArea(shot = CompositorScreenshot())); }, Patience),
+                 shot.isNull() ? "Weston took no screenshot" : "Weston's screenshot shows no main window");
         program.kill();
         program.waitForFinished(Patience);
     }
