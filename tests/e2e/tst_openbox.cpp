@@ -292,6 +292,11 @@ private slots:
         QVERIFY(area);
         Command(program, QStringLiteral("ok"));
         Command(program, QStringLiteral("start"));
+        // Moving: the outer planet leaves the place that Ok gave it. Where it
+        // stands once paused depends on how long all this took.
+        const QPoint placed(58 * 4, 0);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return PlanetOffset(Screenshot(), *area, 4).value_or(placed) != placed; }, Patience));
         QVERIFY(Run(QStringLiteral("xdotool"), {"windowminimize", "--sync", program.Window()}));
         QTRY_VERIFY(!IsMapped(program.Window()));
         // The planets go on moving meanwhile: the program keeps working.
@@ -308,7 +313,6 @@ private slots:
         const QRect picture(QPoint(), area->size());
         const QString mismatch = MarksMismatch(still, picture);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        QVERIFY(PlanetOffset(still, picture, 4).value_or(QPoint()).y() > 0); // it did move, clockwise
         QVERIFY(Keys(QStringLiteral("alt+p e")));
         QVERIFY(program.EndsCleanly());
     }
