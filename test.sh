@@ -4,8 +4,8 @@
 # under AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer (all
 # but the tests on a display server, where Qt runs a D-Bus thread of its own that
 # ThreadSanitizer cannot see into); a distribution's plain build in a chroot with the
-# build dependencies alone; the release build and its suite on Debian 13 in a chroot of
-# its own (all but the stress soak, run once above; Debian testing's stage runs alone); then
+# build dependencies alone; the release build and its suite on Debian 13 and on Debian
+# testing, each in a chroot of its own (all but the stress soak, run once above); then
 # cross-built for arm64, armhf, s390x and i386 in a chroot of Debian 12, each in-process
 # suite run under qemu and each package checked. scripts/stage.sh NAME runs one stage alone.
 set -euo pipefail

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 source scripts/chroot.sh
 source scripts/stages.sh
-[ $# -eq 1 ] || { echo "usage: scripts/stage.sh NAME (${ALL_STAGES[*]})" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: scripts/stage.sh NAME (${STAGES[*]})" >&2; exit 2; }
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHROOT_TOOLS[@]}"
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}

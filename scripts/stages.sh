@@ -1,12 +1,8 @@
 # The stages of the suite, each runnable alone (scripts/stage.sh NAME).
 # Sourced after setup.sh and chroot.sh, not run.
 
-# What ./test.sh runs, each stage also alone. Debian testing's stage runs
-# alone only: its Qt 6.11 now and then hangs on exit, inside its Wayland
-# plugin's teardown (the display's destructor waits for an event thread stuck
-# in wl_display_read_events), so a test of a program's end can time out.
-STAGES=(release asan tsan plain trixie "${CROSS_ARCHITECTURES[@]}")
-ALL_STAGES=(release asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}")
+# What ./test.sh runs, each stage also alone.
+STAGES=(release asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}")
 
 stage_banner() {
     echo "== $1 ($(date -u +%H:%M:%S))"
@@ -24,9 +20,9 @@ stage_place() {
 # run_stage NAME: its workflow preset on this machine, or in the chroot it needs.
 run_stage() {
     local stage=$1
-    case " ${ALL_STAGES[*]} " in
+    case " ${STAGES[*]} " in
     *" $stage "*) ;;
-    *) echo "no stage $stage; the stages are: ${ALL_STAGES[*]}" >&2; return 2 ;;
+    *) echo "no stage $stage; the stages are: ${STAGES[*]}" >&2; return 2 ;;
     esac
     stage_banner "$stage"
     case $stage in
