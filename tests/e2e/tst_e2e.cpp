@@ -2,6 +2,9 @@
 // xdotool as a person would drive it, and judged by screenshots.
 
 #include "e2e/Desktop.h"
+#include "platform/ExitGuard.h"
+
+#include <QFileInfo>
 
 #include <array>
 #include <cmath>
@@ -89,6 +92,24 @@ private slots:
         QVERIFY(Keys(QStringLiteral("alt+p e")));
         QVERIFY(program.EndsCleanly());
         QCOMPARE(program.Errors().trimmed(), QByteArray());
+    }
+
+    // A teardown that never finishes (here the X connection's close) still
+    // ends the program once its windows are gone: with the code the message
+    // loop ended with, and a line on stderr that says so.
+    void endsWhenClosingDownHangs()
+    {
+        // AddressSanitizer wants its runtime first, and a preloaded library is not it.
+        const QString sanitizer =
+            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0");
+        TRunningProgram program({}, {QStringLiteral("LD_PRELOAD=" SOLAR_HANG_ON_CLOSE),
+                                     QStringLiteral("ASAN_OPTIONS=") + sanitizer});
+        QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
+        QVERIFY(Activate(program.Window(), false));
+        QVERIFY(Keys(QStringLiteral("alt+p e")));
+        QVERIFY(program.EndsCleanly());
+        QCOMPARE(program.Errors(), QFileInfo(QStringLiteral(SOLAR_PROGRAM)).fileName().toLocal8Bit() + ": " +
+                                       TExitGuard::Notice + '\n');
     }
 };
 
