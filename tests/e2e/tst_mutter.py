@@ -136,6 +136,7 @@ class Program:
             [PROGRAM], env=environment, stderr=subprocess.PIPE, text=True, errors="replace"
         )
         self.trace = []
+        self.complaints = []  # what it said on stderr beside the trace
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -144,6 +145,8 @@ class Program:
             message = parse_trace_line(line)
             if message:
                 self.trace.append(message)
+            elif line.strip():
+                self.complaints.append(line)
 
     def messages(self, interface, name, sent=None):
         return [
@@ -271,12 +274,12 @@ class MutterTest(unittest.TestCase):
         print("%.1f commits a second on a %d Hz monitor" % (rate, REFRESH), file=sys.stderr)
         self.keyboard.alt(ord("p"))
         self.keyboard.tap(ord("e"))
-        self.assertEqual(self.program.ended(), 0)
+        self.assertEqual(self.program.ended(), 0, "".join(self.program.complaints[-20:]))
 
     def test_alt_f4_ends_it_cleanly(self):
         self.start_planets()
         self.keyboard.alt(F4)
-        self.assertEqual(self.program.ended(), 0)
+        self.assertEqual(self.program.ended(), 0, "".join(self.program.complaints[-20:]))
 
 
 if __name__ == "__main__":
