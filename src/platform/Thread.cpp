@@ -140,15 +140,20 @@ private:
 
     void WakeUp() { RaiseWakeUp(FWakeUp); }
 
+    // The next request to begin. A terminated worker's is passed over: its
+    // worker withdraws it, and nothing runs for a worker told to stop.
     TGatePtr Next()
     {
         std::lock_guard lock(SyncLock);
-        if (FQueue.empty())
-            return nullptr;
-        TGatePtr gate = std::move(FQueue.front());
-        FQueue.pop_front();
-        gate->Request = TThreadGate::TRequest::Running;
-        return gate;
+        while (!FQueue.empty()) {
+            TGatePtr gate = std::move(FQueue.front());
+            FQueue.pop_front();
+            if (gate->Terminated.load(std::memory_order_relaxed))
+                continue;
+            gate->Request = TThreadGate::TRequest::Running;
+            return gate;
+        }
+        return nullptr;
     }
 
     static void Serve(TThreadGate &gate)

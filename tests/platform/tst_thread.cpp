@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <pthread.h>
+#include <semaphore.h>
+#include <signal.h>
 #include <stdexcept>
 #include <thread>
 #include <time.h>
@@ -26,6 +29,7 @@ public:
 
     std::atomic<int> Steps{0};
     std::atomic<bool> Asking{false};
+    std::atomic<pthread_t> Thread{};
     int Served = 0; // GUI thread only
 
     using TThread::Sleep;
@@ -33,6 +37,7 @@ public:
 protected:
     void Execute() override
     {
+        Thread = pthread_self();
         while (!Terminated()) {
             Asking = true;
             Synchronize([this] {
@@ -58,6 +63,52 @@ bool WaitsUnserved(const std::function<bool()> &condition)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return condition();
 }
+
+// Holds one thread wherever it is, inside a signal handler, until let go: a
+// worker that cannot act on what happens meanwhile.
+class THold
+{
+public:
+    explicit THold(pthread_t thread)
+    {
+        sem_init(&Held, 0, 0);
+        sem_init(&Released, 0, 0);
+        Current = this;
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            sem_post(&Current->Held);
+            while (sem_wait(&Current->Released) != 0) {
+            }
+        };
+        sigaction(SIGUSR1, &action, &FFormer);
+        pthread_kill(thread, SIGUSR1);
+    }
+    ~THold()
+    {
+        Release();
+        sigaction(SIGUSR1, &FFormer, nullptr);
+    }
+    bool Holds()
+    {
+        timespec deadline;
+        clock_gettime(CLOCK_REALTIME, &deadline);
+        deadline.tv_sec += 20;
+        return sem_timedwait(&Held, &deadline) == 0;
+    }
+    void Release()
+    {
+        if (!FReleased)
+            sem_post(&Released);
+        FReleased = true;
+    }
+
+private:
+    static inline THold *Current = nullptr;
+    sem_t Held;
+    sem_t Released;
+    struct sigaction FFormer;
+    bool FReleased = false;
+};
 
 } // namespace
 
@@ -245,6 +296,24 @@ private slots:
         QVERIFY(WaitsUnserved([&] { return probe.Finished(); }));
         QCOMPARE(TThread::WaitingRequests(), std::size_t(0)); // withdrawn: it can never run
         QCOMPARE(probe.Served, served);
+    }
+
+    // The worker is held after asking, so it cannot withdraw its request
+    // before the GUI thread's next pass looks at it.
+    void terminatedWorkersRequestIsNeverBegun()
+    {
+        TProbe probe;
+        probe.Resume();
+        QTRY_VERIFY(probe.Served > 0);
+        QVERIFY(WaitsUnserved([] { return TThread::WaitingRequests() == 1; }));
+        const int served = probe.Served;
+        THold hold(probe.Thread);
+        QVERIFY(hold.Holds());
+        probe.Terminate();
+        QTRY_COMPARE(TThread::WaitingRequests(), std::size_t(0));
+        QCOMPARE(probe.Served, served);
+        hold.Release();
+        QVERIFY(WaitsUnserved([&] { return probe.Finished(); }));
     }
 
     void terminateWakesSleepAndPause()
