@@ -8,6 +8,8 @@
 #include "platform/ExitGuard.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -30,22 +32,46 @@ int Answer(const TCommandLine &commandLine)
     return error ? 2 : 0;
 }
 
-bool AnswersAlone(const TCommandLine &commandLine)
+// Whether Qt could be told of a display to connect to: without one, making
+// the application ends the process before the program's own options are read.
+bool DisplayNamed(const QStringList &arguments)
 {
-    return commandLine.Outcome == TCommandLine::Help || commandLine.Outcome == TCommandLine::Version;
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString &argument) {
+        static const QRegularExpression qtsChoice(QStringLiteral("^--?(platform|display)(=|$)"));
+        return qtsChoice.match(argument).hasMatch();
+    });
+}
+
+// Help and version need no display; neither does a wrong command line, where
+// no display could be had to read it with Qt's own options taken out.
+bool AnswersAlone(const TCommandLine &commandLine, const QStringList &arguments)
+{
+    switch (commandLine.Outcome) {
+    case TCommandLine::Help:
+    case TCommandLine::Version:
+        return true;
+    case TCommandLine::Error:
+        return !DisplayNamed(arguments);
+    case TCommandLine::Run:
+        break;
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Help and version are answered without a display; anything else is
-    // judged once Qt has taken its own options out of the command line.
+    // What needs no display is answered without one; anything else is judged
+    // once Qt has taken its own options out of the command line.
     {
         const QCoreApplication withoutDisplay(argc, argv);
         NameTheApplication(argv[0]);
         const TCommandLine asked = TCommandLine::Read(QCoreApplication::arguments());
-        if (AnswersAlone(asked))
+        if (AnswersAlone(asked, QCoreApplication::arguments()))
             return Answer(asked);
     }
     // Declared first, so it still stands while the application closes down.

@@ -156,7 +156,7 @@ private slots:
         QVERIFY(program.EndsCleanly());
     }
 
-    // Help and version need no display; a wrong option opens no window.
+    // Help, version and a wrong option need no display; a wrong option opens no window.
     void answersOnTheCommandLine_data()
     {
         QTest::addColumn<QString>("option");
@@ -170,6 +170,10 @@ private slots:
                                 << "";
         QTest::newRow("unknown option") << "--fullscreen" << true << 2 << ""
                                         << "Unknown option 'fullscreen'";
+        QTest::newRow("unknown option, no display") << "--bogus" << false << 2 << ""
+                                                    << "Unknown option 'bogus'";
+        QTest::newRow("unknown word option, no display") << "-bogus" << false << 2 << ""
+                                                         << "Unknown option 'bogus'";
     }
 
     void answersOnTheCommandLine()
