@@ -4,6 +4,7 @@
 #include "platform/Extended.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLayout>
 #include <cmath>
 #include <numbers>
@@ -42,8 +43,16 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
         Pause1Click();
     });
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    connect(Settings1, &QAction::triggered, this, &TForm1::Settings1Click);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm1::TerminatePlanets);
+    // The dialog opens once the menu bar has let go of "Settings", not inside
+    // its activation, which would leave the item pressed under the dialog.
+    connect(
+        Settings1, &QAction::triggered, this,
+        [this] {
+            MainMenu1->setActiveAction(nullptr);
+            Settings1Click();
+        },
+        Qt::QueuedConnection);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm1::StopPlanets);
     FitToDesignedImage();
     FormCreate();
 }
@@ -78,7 +87,15 @@ void TForm1::FormCreate()
 
 void TForm1::Exit1Click()
 {
+    StopPlanets();
     QCoreApplication::quit();
+}
+
+// The close box, or the desktop's close.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    StopPlanets();
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::Settings1Click()
@@ -171,6 +188,20 @@ void TForm1::TerminatePlanets()
             FPlanets[k]->Terminate();
     for (auto &planet : FFormerPlanets)
         planet->Terminate();
+}
+
+// Once the program is asked to end, nothing steps, draws or waits for a frame
+// while its windows go. A terminated worker ends without the GUI thread's
+// help, so joining here cannot wait on this thread.
+void TForm1::StopPlanets()
+{
+    TerminatePlanets();
+    for (int k = 1; k <= 4; ++k)
+        if (FPlanets[k])
+            FPlanets[k]->WaitFor();
+    for (auto &planet : FFormerPlanets)
+        planet->WaitFor();
+    Image1->StopFrames();
 }
 
 TPlanetThread::TPlanetThread(TColor color, double radius, double speed)

@@ -46,12 +46,16 @@ public:
     void Pause1Click();
     void Exit1Click();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void FitToDesignedImage();
     void DescribeScene();
     void PaintPlanets(bool erase);
     void ReplacePlanet(int k, std::unique_ptr<TPlanetThread> planet);
     void TerminatePlanets();
+    void StopPlanets();
 };
 
 extern TForm1 *Form1;

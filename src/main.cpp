@@ -1,6 +1,7 @@
 // Start-up: the command line, the application, the main window, the hidden
 // settings dialog, then the message loop until the program is asked to end;
-// the process then ends within a time limit, whatever the libraries' teardown.
+// once the program's own teardown is done, the libraries' teardown on Wayland
+// gets a time limit.
 
 #include "Forms.h"
 #include "platform/Application.h"
@@ -13,9 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-// Long enough for a loaded machine's teardown, short enough that no one waits.
-constexpr std::chrono::seconds TeardownLimit{5};
 
 void NameTheApplication(const char *programPath)
 {
@@ -61,6 +59,13 @@ bool AnswersAlone(const TCommandLine &commandLine, const QStringList &arguments)
     return false;
 }
 
+// Qt's Wayland plugin is the library whose teardown is known to hang. A hang
+// anywhere else is a fault to be seen, not ended in silence.
+bool TeardownMayHang()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,7 +80,7 @@ int main(int argc, char *argv[])
             return Answer(asked);
     }
     // Declared first, so it still stands while the application closes down.
-    TExitGuard teardown(TeardownLimit);
+    TExitGuard teardown(TExitGuard::TeardownLimit);
     QApplication application(argc, argv);
     NameTheApplication(argv[0]);
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLAR_APP_ID));
@@ -83,10 +88,14 @@ int main(int argc, char *argv[])
     if (commandLine.Outcome != TCommandLine::Run)
         return Answer(commandLine);
 
-    TForms forms;
-    Form1->setWindowState(commandLine.ShowState);
-    Form1->show();
-    const int exitCode = QApplication::exec();
-    teardown.Arm(exitCode);
+    int exitCode = 0;
+    {
+        TForms forms;
+        Form1->setWindowState(commandLine.ShowState);
+        Form1->show();
+        exitCode = QApplication::exec();
+    }
+    if (TeardownMayHang())
+        teardown.Arm(exitCode);
     return exitCode;
 }

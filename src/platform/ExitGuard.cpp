@@ -1,8 +1,9 @@
 #include "ExitGuard.h"
 
-#include <cstdio>
+#include <QFile>
 #include <cstdlib>
 #include <errno.h>
+#include <unistd.h>
 
 TExitGuard::TExitGuard(std::chrono::milliseconds limit) : FLimit(limit) {}
 
@@ -18,8 +19,31 @@ TExitGuard::~TExitGuard()
     FWatcher.join();
 }
 
+std::string TExitGuard::NoticeLine(const std::string &programName)
+{
+    return programName + ": " + Notice + '\n';
+}
+
+bool TExitGuard::ExitWatched()
+{
+#ifdef SOLAR_SANITIZED
+    return true;
+#else
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed() != "0";
+    return false;
+#endif
+}
+
 void TExitGuard::Arm(int exitCode)
 {
+    if (Armed() || ExitWatched())
+        return;
+    FNoticeLine = NoticeLine(program_invocation_short_name);
     FWatcher = std::thread([this, exitCode] { Watch(exitCode); });
 }
 
@@ -28,8 +52,7 @@ void TExitGuard::Watch(int exitCode)
     std::unique_lock lock(FMutex);
     if (FFinished.wait_for(lock, FLimit, [this] { return FStandDown; }))
         return;
-    // Whatever hangs may hold locks that exit handlers would need.
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Notice);
-    std::fflush(nullptr);
+    // Whatever hangs may hold locks that stdio or exit handlers would need.
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, FNoticeLine.data(), FNoticeLine.size());
     std::_Exit(exitCode);
 }

@@ -1,11 +1,14 @@
 #pragma once
-// Ends the process once its message loop has ended, even when a library's
-// teardown never finishes: Qt 6.11's Wayland plugin can wait forever at exit
-// for its event thread, which sits in a read that no other thread will finish.
+// Ends the process once its message loop and its own teardown are done, should
+// a library's teardown then never finish: Qt's Wayland plugin can wait forever
+// at exit for its event thread, which sits in a read no other thread finishes.
+// It stands aside wherever the exit itself is watched: in sanitized builds,
+// whose reports come at exit, and under a debugger.
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class TExitGuard
@@ -13,6 +16,11 @@ class TExitGuard
 public:
     // What the process says on stderr when the guard ends it.
     static constexpr const char *Notice = "ending before the libraries finished closing down";
+    // The whole line, as a program of that file name writes it.
+    static std::string NoticeLine(const std::string &programName);
+    // The program's own limit: long enough for a loaded machine's teardown,
+    // short enough that nobody waits on it.
+    static constexpr std::chrono::seconds TeardownLimit{5};
 
     explicit TExitGuard(std::chrono::milliseconds limit);
     ~TExitGuard(); // the teardown has finished: the guard stands down
@@ -21,13 +29,18 @@ public:
     TExitGuard &operator=(const TExitGuard &) = delete;
 
     // From now on the teardown has the limit to finish; past it, the process
-    // ends at once with this code.
+    // ends at once with this code. Once only: later calls change nothing.
     void Arm(int exitCode);
+    bool Armed() const { return FWatcher.joinable(); }
+
+    // Whether a sanitizer or a debugger is watching how the process ends.
+    static bool ExitWatched();
 
 private:
     void Watch(int exitCode);
 
     const std::chrono::milliseconds FLimit;
+    std::string FNoticeLine;
     std::mutex FMutex;
     std::condition_variable FFinished;
     bool FStandDown = false;

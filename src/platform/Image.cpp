@@ -51,8 +51,15 @@ TCanvas &TImage::Canvas()
 void TImage::PictureChanged(const QRect &area)
 {
     FDirty += area;
-    if (!FramePending())
+    if (!FramePending() && !FFramesStopped)
         ScheduleFrame();
+}
+
+void TImage::StopFrames()
+{
+    FFramesStopped = true;
+    FFrameTimer.stop();
+    FCompositorWatchdog.stop();
 }
 
 std::chrono::nanoseconds TImage::FramePeriod() const
@@ -147,6 +154,8 @@ void TImage::CompositorFrameDue(TPainted painted)
 
 void TImage::PaintChanges(TPainted painted)
 {
+    if (FFramesStopped)
+        return;
     const QRegion changes = TakeChanges();
     if (painted == TPainted::WholeWindow) {
         // Qt repaints a window around its opaque children: the control

@@ -36,6 +36,9 @@ public:
     TFrameSource FrameSource() const { return FFrameSource; }
     void SetFrameSource(TFrameSource source) { FFrameSource = source; }
 
+    // No frame is waited for from now on; drawings made later are kept, not shown.
+    void StopFrames();
+
     // True while drawings wait for their frame; nothing wakes up otherwise.
     bool FramePending() const { return FFrameTimer.isActive() || AwaitingCompositorFrame(); }
 
@@ -94,4 +97,5 @@ private:
     // The buffer the window had at the last frame; at first, the one Qt
     // painted whole when the window was shown.
     std::optional<TBufferShape> FBufferShape;
+    bool FFramesStopped = false;
 };

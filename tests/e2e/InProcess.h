@@ -16,9 +16,14 @@ namespace InProcess {
 
 // "Settings", the speeds "1/10" to "4/10" chosen with Down in each list, and
 // "Ok" pressed with the space bar, as a person would with the keyboard.
+// The dialog opens on the loop's next pass after the command, and is answered
+// from its own modal loop.
 inline bool ChooseSettingsByKeys()
 {
-    bool answered = false;
+    bool answered = false, closed = false;
+    QObject::connect(
+        Form2, &QDialog::finished, Form2, [&] { closed = true; }, Qt::SingleShotConnection);
+    Form1->Settings1->trigger();
     QTimer::singleShot(0, Form2, [&] {
         if (!QTest::qWaitForWindowExposed(Form2))
             return Form2->Button2->click();
@@ -28,8 +33,7 @@ inline bool ChooseSettingsByKeys()
         answered = true;
         QTest::keyClick(Form2->Button1, Qt::Key_Space);
     });
-    Form1->Settings1->trigger();
-    return answered;
+    return QTest::qWaitFor([&] { return closed; }, StartPatience) && answered;
 }
 
 // The main window shown and exposed, with its planets placed and moving.

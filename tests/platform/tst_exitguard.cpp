@@ -1,6 +1,7 @@
 // The process ends once armed, whether or not its teardown finishes; a
-// teardown that finishes keeps its own exit. Each case runs in a child of
-// this test, as a guard that fires ends the whole process.
+// teardown that finishes keeps its own exit, at once. Where a sanitizer or a
+// debugger watches the exit, the guard stands aside. Each case runs in a child
+// of this test, as a guard that fires ends the whole process.
 
 #include "platform/ExitGuard.h"
 #include "support/Patience.h"
@@ -8,23 +9,46 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <cstdlib>
+#include <sys/ptrace.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr int ArmedCode = 3;    // what the guard ends the process with
 constexpr int ReturnedCode = 4; // what a finished teardown returns
+constexpr int AsideCode = 5;    // what a child whose guard stood aside returns
+constexpr char ExitHandlerText[] = "exit handlers ran\n";
 
-// The child: arms a guard, then hangs or finishes its teardown.
+// The child: arms a guard (twice, if asked), then hangs or finishes its
+// teardown. Its exit handlers say when they run.
 int RunChild(const QByteArray &teardown, std::chrono::milliseconds limit)
 {
+    std::atexit([] {
+        [[maybe_unused]] auto written = write(STDERR_FILENO, ExitHandlerText, sizeof ExitHandlerText - 1);
+    });
+    if (teardown == "traced")
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     TExitGuard guard(limit);
     guard.Arm(ArmedCode);
-    if (teardown == "hangs")
+    if (teardown == "armed twice")
+        guard.Arm(ArmedCode + 10);
+    if (!guard.Armed())
+        return AsideCode;
+    if (teardown != "finishes")
         for (;;)
             pause();
+    // A real teardown takes a moment, by which time the guard is waiting.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return ReturnedCode;
 }
+
+#ifdef SOLAR_SANITIZED
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
 
 } // namespace
 
@@ -39,11 +63,19 @@ private slots:
         QTest::addColumn<int>("limitMs");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("stderrText");
-        const QByteArray name = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit();
-        QTest::newRow("hangs: ended with the armed code")
-            << "hangs" << 100 << ArmedCode << name + ": " + TExitGuard::Notice + '\n';
-        // A guard that fires anyway would end it with the armed code, and say so.
-        QTest::newRow("finishes: its own exit") << "finishes" << Patience * 3 << ReturnedCode << QByteArray();
+        const QByteArray notice = QByteArray::fromStdString(TExitGuard::NoticeLine(
+            QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString()));
+        // Ended at once: exit handlers would run beside the hung teardown.
+        const int hungCode = Sanitized ? AsideCode : ArmedCode;
+        const QByteArray hungText = Sanitized ? QByteArray(ExitHandlerText) : notice;
+        QTest::newRow("hangs: ended with the armed code") << "hangs" << 100 << hungCode << hungText;
+        QTest::newRow("armed twice: the first arming holds") << "armed twice" << 100 << hungCode << hungText;
+        // Stood down at once: a guard that slept out its hour would keep the
+        // child, and one that fired would end it with the armed code.
+        QTest::newRow("finishes: its own exit, at once")
+            << "finishes" << 3600 * 1000 << ReturnedCode << QByteArray(ExitHandlerText);
+        QTest::newRow("under a debugger: stands aside")
+            << "traced" << 100 << AsideCode << QByteArray(ExitHandlerText);
     }
 
     void endsTheProcess()
@@ -58,7 +90,10 @@ private slots:
         environment.insert(QStringLiteral("SOLAR_EXIT_GUARD_LIMIT_MS"), QString::number(limitMs));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY2(HasEnded(child, Patience), "the child still runs");
+        const bool ended = HasEnded(child, Patience);
+        if (!ended)
+            child.kill();
+        QVERIFY2(ended, "the child still runs");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QTEST(child.exitCode(), "exitCode");
         QTEST(child.readAllStandardError(), "stderrText");

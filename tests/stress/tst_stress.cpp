@@ -268,7 +268,7 @@ private slots:
                 Form1->Exit1->trigger();
         });
         QCOMPARE(QApplication::exec(), 0);
-        const std::size_t drawn = watched ? watched->Steps.size() : 0;
+        // Stopped before the loop ended: nothing steps or awaits a frame while the windows go.
         std::vector<TThread *> workers;
         for (const auto &former : Form1->FFormerPlanets)
             workers.push_back(former.get());
@@ -276,7 +276,10 @@ private slots:
             if (Form1->FPlanets[k])
                 workers.push_back(Form1->FPlanets[k].get());
         for (auto *worker : workers)
-            QTRY_VERIFY(worker->Finished());
+            QVERIFY(worker->Finished());
+        QVERIFY(!Form1->Image1->FramePending());
+        const std::size_t drawn = watched ? watched->Steps.size() : 0;
+        QCoreApplication::processEvents();
         if (watched)
             QCOMPARE(watched->Steps.size(), drawn);
     }

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +94,39 @@ private slots:
         QCOMPARE(shown.pixel(862, 100), face);
         QCOMPARE(shown.pixel(100, 589), face);
         QCOMPARE(shown.pixel(999, Form1->Image1->height() - 1), face);
+    }
+
+    void settingsNotLeftPressedUnderTheDialog_data()
+    {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("clicked") << true;
+        QTest::newRow("Alt+S") << false;
+    }
+
+    // The menu bar closes before the dialog opens, whichever way it was chosen.
+    void settingsNotLeftPressedUnderTheDialog()
+    {
+        QFETCH(bool, byMouse);
+        TForms forms;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        std::optional<QAction *> activeUnderDialog;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, Form2, [&] {
+            if (!Form2->isVisible())
+                return;
+            activeUnderDialog = Form1->MainMenu1->activeAction();
+            watch.stop();
+            Form2->Button2->click();
+        });
+        watch.start(10);
+        if (byMouse)
+            QTest::mouseClick(Form1->MainMenu1, Qt::LeftButton, {},
+                              Form1->MainMenu1->actionGeometry(Form1->Settings1).center());
+        else
+            QTest::keyClick(Form1, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(activeUnderDialog.has_value());
+        QCOMPARE(*activeUnderDialog, nullptr);
     }
 };
 
