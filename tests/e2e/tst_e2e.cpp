@@ -5,6 +5,7 @@
 #include "platform/ExitGuard.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <array>
 #include <cmath>
@@ -94,22 +95,45 @@ private slots:
         QCOMPARE(program.Errors().trimmed(), QByteArray());
     }
 
-    // A teardown that never finishes (here the X connection's close) still
-    // ends the program once its windows are gone: with the code the message
-    // loop ended with, and a line on stderr that says so.
-    void endsWhenClosingDownHangs()
+    // On X11 no library is known to hang closing down: a hang there (here
+    // the X connection's close) is a fault to be seen, and nothing ends it in
+    // silence, well past the time the guard gives Wayland's teardown.
+    void aHangClosingDownIsNotHidden()
     {
-        // AddressSanitizer wants its runtime first, and a preloaded library is not it.
-        const QString sanitizer =
-            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0");
-        TRunningProgram program({}, {QStringLiteral("LD_PRELOAD=" SOLAR_HANG_ON_CLOSE),
-                                     QStringLiteral("ASAN_OPTIONS=") + sanitizer});
+        TRunningProgram program({}, SlowCloseSettings(-1));
         QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
         QVERIFY(Activate(program.Window(), false));
         QVERIFY(Keys(QStringLiteral("alt+p e")));
-        QVERIFY(program.EndsCleanly());
-        QCOMPARE(program.Errors(), QFileInfo(QStringLiteral(SOLAR_PROGRAM)).fileName().toLocal8Bit() + ": " +
-                                       TExitGuard::Notice + '\n');
+        QVERIFY(WindowGone(QStringLiteral("Solar system")));
+        const int limit = int(std::chrono::milliseconds(TExitGuard::TeardownLimit).count());
+        QVERIFY2(!HasEnded(program.Process(), 3 * limit),
+                 qPrintable(HowItEnded(program.Process(), program.Errors())));
+        QCOMPARE(program.Errors(), QByteArray());
+    }
+
+    // Exit while the planets move, at moments that fall anywhere in a step:
+    // every end is a clean one.
+    void exitWhileMovingEndsCleanly()
+    {
+        QRandomGenerator random(QRandomGenerator::global()->generate());
+        for (int run = 1; run <= 10; ++run) {
+            TRunningProgram program;
+            QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
+            QVERIFY(Activate(program.Window(), false));
+            QVERIFY(Keys(QStringLiteral("alt+s")));
+            QVERIFY(!FindWindow(QStringLiteral("Form2")).isEmpty());
+            QVERIFY(Keys(QStringLiteral("Down Tab 2 Tab 3 Tab 4 Tab space")));
+            QVERIFY(WindowGone(QStringLiteral("Form2")));
+            QVERIFY(Activate(program.Window(), false));
+            QVERIFY(Keys(QStringLiteral("alt+p s")));
+            QTest::qWait(random.bounded(50, 600));
+            QVERIFY(Keys(QStringLiteral("alt+p e")));
+            const bool clean = program.EndsCleanly();
+            const QByteArray said = program.Errors();
+            QVERIFY2(
+                clean && said.isEmpty(),
+                qPrintable(QStringLiteral("run %1: %2").arg(run).arg(HowItEnded(program.Process(), said))));
+        }
     }
 };
 

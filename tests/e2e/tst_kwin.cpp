@@ -183,9 +183,29 @@ private slots:
             QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.kde.KWin")));
     }
 
+    // KWin's close ends the real program cleanly. Closing its Wayland
+    // connection may hang in Qt's plugin (Qt 6.11 now and then does): the
+    // guard then ends it with the loop's code and says so, past its limit,
+    // and not before; where a sanitizer watches the exit, nothing does.
+    void realProgramAsKWinKnowsIt_data()
+    {
+        QTest::addColumn<int>("closeDelayMs"); // 0: as it comes; < 0: never ends
+        QTest::newRow("as it comes") << 0;
+        QTest::newRow("slow to close") << 2000;
+        QTest::newRow("never done closing") << -1;
+    }
+
     void realProgramAsKWinKnowsIt()
     {
+        QFETCH(int, closeDelayMs);
         QProcess program;
+        if (closeDelayMs != 0) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const QString &setting : SlowCloseSettings(closeDelayMs))
+                environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                                   setting.section(QLatin1Char('='), 1));
+            program.setProcessEnvironment(environment);
+        }
         program.start(QStringLiteral(SOLAR_PROGRAM), {});
         QStringList seen;
         QVERIFY(QTest::qWaitFor(
@@ -196,22 +216,30 @@ private slots:
             StartPatience));
         QCOMPARE(seen, QStringList{QStringLiteral(SOLAR_APP_ID)});
 
-        // KWin's close ends it cleanly.
         const QStringList closing =
             RunKWinScript(OnMainWindow(QStringLiteral("report(w.closeable); w.closeWindow();")));
-        QVERIFY2(HasEnded(program, Patience),
+        const QByteArray notice = QByteArray::fromStdString(
+            TExitGuard::NoticeLine(QFileInfo(QStringLiteral(SOLAR_PROGRAM)).fileName().toStdString()));
+        const int limit = int(std::chrono::milliseconds(TExitGuard::TeardownLimit).count());
+        const bool hangs = closeDelayMs < 0, guarded = !TExitGuard::ExitWatched();
+        if (hangs && !guarded) {
+            QVERIFY(!HasEnded(program, 3 * limit));
+            QCOMPARE(program.readAllStandardError(), QByteArray());
+            program.kill();
+            QVERIFY(HasEnded(program, Patience));
+            return;
+        }
+        const bool ended = HasEnded(program, hangs ? 3 * limit + Patience : Patience);
+        QByteArray said = program.readAllStandardError();
+        QVERIFY2(ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
                  qPrintable(QStringLiteral("KWin closing: %1; the program: %2")
-                                .arg(closing.join(QLatin1Char(' ')),
-                                     QString::fromLocal8Bit(program.readAllStandardError()))));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-        // Now and then Qt 6.11's Wayland plugin hangs closing down; the
-        // program's guard then ends it, and says so.
-        QByteArray complaints = program.readAllStandardError();
-        complaints.replace(QFileInfo(QStringLiteral(SOLAR_PROGRAM)).fileName().toLocal8Bit() + ": " +
-                               TExitGuard::Notice + '\n',
-                           QByteArray());
-        QCOMPARE(complaints, QByteArray());
+                                .arg(closing.join(QLatin1Char(' ')), HowItEnded(program, said))));
+        if (hangs)
+            QCOMPARE(said, notice);
+        else if (closeDelayMs == 0)
+            QVERIFY2(said.isEmpty() || said == notice, said.constData());
+        else
+            QCOMPARE(said, QByteArray());
     }
 
     // KWin stops the frames of a hidden window; shown again, it must paint.

@@ -40,3 +40,29 @@ inline bool HasEnded(QProcess &child, int milliseconds)
 {
     return QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, milliseconds);
 }
+
+// How a child ended, for a failure to show: its code or its signal, and the
+// last of what it said on stderr.
+inline QString HowItEnded(QProcess &child, const QByteArray &stderrText)
+{
+    const QString end = child.state() != QProcess::NotRunning ? QStringLiteral("still running")
+                        : child.exitStatus() == QProcess::CrashExit
+                            ? QStringLiteral("killed by signal %1").arg(child.exitCode())
+                            : QStringLiteral("exit code %1").arg(child.exitCode());
+    return end + QStringLiteral("; stderr: ") + QString::fromLocal8Bit(stderrText.right(2000));
+}
+
+#ifdef SOLAR_SLOW_CLOSE
+// Settings for the real program's environment that preload a close of its
+// display connection that takes delayMs, or never ends where delayMs < 0.
+inline QStringList SlowCloseSettings(int delayMs)
+{
+    // AddressSanitizer wants its runtime first, and a preloaded library is not it.
+    QStringList settings{
+        QStringLiteral("LD_PRELOAD=" SOLAR_SLOW_CLOSE),
+        QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
+    if (delayMs >= 0)
+        settings << QStringLiteral("SOLAR_CLOSE_DELAY_MS=%1").arg(delayMs);
+    return settings;
+}
+#endif
