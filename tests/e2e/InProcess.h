@@ -8,6 +8,7 @@
 #include "support/Program.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -44,6 +45,25 @@ inline bool ShowAndStart()
         return false;
     Form1->Start1->trigger();
     return true;
+}
+
+// Rounds of Exit at a random moment while the planets move, each in a fresh
+// process (SOLAR_IN_FRESH_PROCESS), which must then end with 0: its loop, its
+// forms and the application closing down on this display server.
+inline void ExitRounds()
+{
+    QTest::addColumn<int>("round");
+    for (int round = 1; round <= 8; ++round)
+        QTest::addRow("round %d", round) << round;
+}
+
+inline void ExitAtARandomMomentWhileMoving()
+{
+    TForms forms;
+    QVERIFY(ShowAndStart());
+    QTest::qWait(QRandomGenerator::global()->bounded(50, 600)); // anywhere in a step
+    QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 // The surface keeps painting: a number of frames more from now.

@@ -275,6 +275,14 @@ private slots:
         }
     }
 
+    void exitWhileMovingEndsCleanly_data() { InProcess::ExitRounds(); }
+
+    void exitWhileMovingEndsCleanly()
+    {
+        SOLAR_IN_FRESH_PROCESS();
+        InProcess::ExitAtARandomMomentWhileMoving();
+    }
+
     void kwinsCloseEndsTheProgramInEveryState_data()
     {
         QTest::addColumn<int>("commands"); // how far along: 0 none, 1 Settings, 2 Start, 3 Pause

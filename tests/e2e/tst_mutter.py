@@ -2,7 +2,7 @@
 """The real program natively on GNOME's compositor, mutter, headless: its title
 and app id as mutter hears them, "Settings", "Ok" and "Start" by keys, planets
 painted once for each frame mutter asks for on a 144 Hz monitor, and "Exit"
-and Alt+F4 ending it with code 0.
+and Alt+F4 ending it with code 0, Exit at random moments while the planets move too.
 Keys come through mutter's remote-desktop interface; what the program tells
 mutter is read from its own protocol trace (WAYLAND_DEBUG).
 
@@ -11,6 +11,7 @@ Usage: tst_mutter.py PROGRAM APP_ID
 """
 
 import os
+import random
 import re
 import subprocess
 import sys
@@ -26,6 +27,8 @@ PROGRAM = sys.argv.pop(1)
 APP_ID = sys.argv.pop(1)
 REFRESH = 144  # Hz of mutter's virtual monitor (on-wayland.sh)
 FRAMES_JUDGED = 200  # frame callbacks of the planets moving, each with its commit
+
+GUARD_NOTICE = "ending before the libraries finished closing down"
 
 ALT, SHIFT, DOWN, TAB, SPACE, F4 = 0xFFE9, 0xFFE1, 0xFF54, 0xFF09, 0x20, 0xFFC1
 
@@ -126,6 +129,9 @@ class Keyboard:
     def stop(self):
         self.session.Stop()
 
+# Any line of the trace, also those no message is read from.
+TRACE_STAMP = re.compile(r"^\[\s*[\d:.]+\]")
+
 
 class Program:
     """The real binary with its Wayland protocol trace collected as it comes."""
@@ -211,8 +217,12 @@ class Program:
 class MutterTest(unittest.TestCase):
     def setUp(self):
         self.keyboard = Keyboard()
-        self.program = Program()
         self.addCleanup(self.keyboard.stop)
+        self.launch()
+
+    def launch(self):
+        """A fresh program, shown and typed at."""
+        self.program = Program()
         self.addCleanup(self.program.close)
         self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
         self.surface = self.program.main_surface()
@@ -274,12 +284,34 @@ class MutterTest(unittest.TestCase):
         print("%.1f commits a second on a %d Hz monitor" % (rate, REFRESH), file=sys.stderr)
         self.keyboard.alt(ord("p"))
         self.keyboard.tap(ord("e"))
-        self.assertEqual(self.program.ended(), 0, "".join(self.program.complaints[-20:]))
+        self.ends_cleanly("Exit")
+
+    def ends_cleanly(self, what):
+        """Ended with 0, having said nothing but, on Wayland, the line of the
+        guard that ends a hung teardown of Qt's plugin."""
+        code = self.program.ended()
+        said = [
+            line
+            for line in self.program.complaints
+            if not line.endswith(GUARD_NOTICE + "\n") and not TRACE_STAMP.match(line)  # "discarded ..." lines
+        ]
+        self.assertEqual((code, said), (0, []), "%s: %s" % (what, "".join(self.program.complaints[-20:])))
+
+    def test_exit_at_random_moments_while_moving(self):
+        choose = random.Random()
+        for run in range(1, 6):
+            if run > 1:
+                self.launch()
+            self.start_planets()
+            time.sleep(choose.uniform(0.05, 0.6))  # a moment anywhere in a step
+            self.keyboard.alt(ord("p"))
+            self.keyboard.tap(ord("e"))
+            self.ends_cleanly("run %d" % run)
 
     def test_alt_f4_ends_it_cleanly(self):
         self.start_planets()
         self.keyboard.alt(F4)
-        self.assertEqual(self.program.ended(), 0, "".join(self.program.complaints[-20:]))
+        self.ends_cleanly("Alt+F4")
 
 
 if __name__ == "__main__":

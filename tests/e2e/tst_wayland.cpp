@@ -59,6 +59,16 @@ private slots:
         program.waitForFinished(Patience);
     }
 
+    // Before any test here ends this process's loop: after that, windows of
+    // this process get no more frames once other clients have come and gone.
+    void exitWhileMovingEndsCleanly_data() { InProcess::ExitRounds(); }
+
+    void exitWhileMovingEndsCleanly()
+    {
+        SOLAR_IN_FRESH_PROCESS();
+        InProcess::ExitAtARandomMomentWhileMoving();
+    }
+
     void settingsStartAndExitOnWayland()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
