@@ -9,17 +9,17 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-build_release
+build_preset ci
 if [ "${1:-}" = "--soak" ]; then
-    SOLAR_SOAK_SECONDS=${2:-300} QT_QPA_PLATFORM=offscreen build/tests/tst_stress soak
+    SOLAR_SOAK_SECONDS=${2:-300} QT_QPA_PLATFORM=offscreen build-ci/tests/tst_stress soak
     exit
 fi
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 echo "== X11 (Xvfb)"
-XDG_RUNTIME_DIR=$runtime tests/support/on-xvfb.sh build/bench/solar-bench "$@" | tee "$runtime/x11"
+XDG_RUNTIME_DIR=$runtime tests/support/on-xvfb.sh build-ci/bench/solar-bench "$@" | tee "$runtime/x11"
 echo "== Wayland (Weston, headless)"
-tests/support/on-wayland.sh weston build/bench/solar-bench "$@" | tee "$runtime/wayland"
+tests/support/on-wayland.sh weston build-ci/bench/solar-bench "$@" | tee "$runtime/wayland"
 # The two runs' CPU per step side by side: the goal is Wayland within 1.2 x of X11.
 python3 - "$runtime/x11" "$runtime/wayland" <<'EOF'
 import json, sys

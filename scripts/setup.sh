@@ -44,8 +44,10 @@ CROSS_PACKAGES=(cmake make pkgconf dpkg-dev file lintian librsvg2-bin qt6-base-d
 # What a distribution declares to build the program and run its own tests.
 PLAIN_PACKAGES=(cmake make g++ qt6-base-dev)
 
-# Configures and builds the program as built for use, into build/ (CMakePresets.json).
-build_release() {
-    cmake --preset release
-    cmake --build --preset release --parallel "$(nproc)"
+# build_preset NAME: configures and builds as the preset of CMakePresets.json
+# says: release (the program as a packager builds it, into build/) or ci
+# (everything the tests and the benchmark need, into build-ci/), say.
+build_preset() {
+    cmake --preset "$1"
+    cmake --build --preset "$1" --parallel "$(nproc)"
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one stage of ./test.sh alone: scripts/stage.sh NAME, where NAME is one of
-# release, asan, tsan, plain, trixie, forky, arm64, armhf, s390x or i386.
+# ci, asan, tsan, plain, trixie, forky, arm64, armhf, s390x or i386.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh

@@ -2,7 +2,7 @@
 # Sourced after setup.sh and chroot.sh, not run.
 
 # What ./test.sh runs, each stage also alone.
-STAGES=(release asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}")
+STAGES=(ci asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}")
 
 stage_banner() {
     echo "== $1 ($(date -u +%H:%M:%S))"
@@ -11,13 +11,16 @@ stage_banner() {
 # Where a stage runs, as its failure names it.
 stage_place() {
     case $1 in
-    release | asan | tsan) echo "this machine" ;;
+    ci | asan | tsan) echo "this machine" ;;
     plain) echo "Debian 12 with the build dependencies alone" ;;
     *) echo "${STACK_NAMES[$1]:-$1, cross-built in Debian 12}" ;;
     esac
 }
 
-# run_stage NAME: its workflow preset on this machine, or in the chroot it needs.
+# Configures, builds and tests as the presets named by $0 say, here or in a chroot.
+PRESET_STEPS='cmake --preset "$0" && cmake --build --preset "$0" && ctest --preset "$0"'
+
+# run_stage NAME: its presets on this machine, or in the chroot it needs.
 run_stage() {
     local stage=$1
     case " ${STAGES[*]} " in
@@ -26,8 +29,8 @@ run_stage() {
     esac
     stage_banner "$stage"
     case $stage in
-    release | asan | tsan)
-        cmake --workflow --preset "$stage"
+    ci | asan | tsan)
+        sh -c "$PRESET_STEPS" "$stage"
         ;;
     plain)
         ensure_chroot plain bookworm amd64 "${PLAIN_PACKAGES[@]}" &&
@@ -35,11 +38,11 @@ run_stage() {
         ;;
     trixie | forky)
         ensure_chroot "$stage" "$stage" amd64 "${STACK_PACKAGES[@]}" &&
-            in_chroot "$stage" cmake --workflow --preset "$stage"
+            in_chroot "$stage" sh -c "$PRESET_STEPS" "$stage"
         ;;
     *)
         ensure_chroot cross bookworm "amd64,$(IFS=,; echo "${CROSS_ARCHITECTURES[*]}")" "${CROSS_PACKAGES[@]}" &&
-            in_chroot cross cmake --workflow --preset "$stage"
+            in_chroot cross sh -c "$PRESET_STEPS" "$stage"
         ;;
     esac || { echo "FAILED: the $stage stage, on $(stage_place "$stage")" >&2; return 1; }
 }

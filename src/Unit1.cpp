@@ -226,11 +226,17 @@ double TPlanetThread::NextAngle(double angle, double speed)
 
 QPoint TPlanetThread::Position(double angle, double radius, QPoint center)
 {
-    const long double a = angle, r = radius;
     if constexpr (!NativeExtended)
-        return {int(ExtendedOffset(std::cos(a), radius)) + center.x(),
-                int(ExtendedOffset(std::sin(a), radius)) + center.y()};
+        return SoftwarePosition(angle, radius, center);
+    const long double a = angle, r = radius;
     return {RoundToEven(std::cos(a) * r) + center.x(), RoundToEven(std::sin(a) * r) + center.y()};
+}
+
+QPoint TPlanetThread::SoftwarePosition(double angle, double radius, QPoint center)
+{
+    const long double a = angle;
+    return {int(ExtendedOffset(std::cos(a), radius)) + center.x(),
+            int(ExtendedOffset(std::sin(a), radius)) + center.y()};
 }
 
 void TPlanetThread::ComputePosition()

@@ -77,6 +77,9 @@ public:
     static double NextAngle(double angle, double speed);
     // Where a planet stands for an angle and radius around a centre.
     static QPoint Position(double angle, double radius, QPoint center);
+    // The same rule in software, as machines without the x87 format compute
+    // it; it gives the same bits as the native one where both exist.
+    static QPoint SoftwarePosition(double angle, double radius, QPoint center);
 
 protected:
     void Execute() override;

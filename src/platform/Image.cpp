@@ -106,7 +106,10 @@ void TImage::StartFrameTimer()
 // compositor's next callback through.
 void TImage::AwaitCompositorFrame(QWindow &frameWindow)
 {
-    frameWindow.installEventFilter(this);
+    if (FFrameWindow != &frameWindow) {
+        frameWindow.installEventFilter(this);
+        FFrameWindow = &frameWindow;
+    }
     if (!FBufferShape)
         FBufferShape = BufferShapeOf(frameWindow);
     FCompositorWatchdog.start(
@@ -129,7 +132,9 @@ bool TImage::eventFilter(QObject *watched, QEvent *event)
         // Qt's own too, whoever asked first, and all of the buffer must be
         // painted. Otherwise the control asked for this frame only to show
         // its own changes, not the whole window, menu bar and all.
-        const bool newBuffer = std::exchange(FBufferShape, BufferShapeOf(*frameWindow)) != FBufferShape;
+        const TBufferShape shape = BufferShapeOf(*frameWindow);
+        const bool newBuffer = shape != FBufferShape;
+        FBufferShape = shape;
         CompositorFrameDue(newBuffer ? TPainted::WholeWindow : TPainted::Changes);
         return true;
     }

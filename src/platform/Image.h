@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 
 #include <QMargins>
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -97,5 +98,7 @@ private:
     // The buffer the window had at the last frame; at first, the one Qt
     // painted whole when the window was shown.
     std::optional<TBufferShape> FBufferShape;
+    // The window whose frames the control watches, once it has awaited one.
+    QPointer<QWindow> FFrameWindow;
     bool FFramesStopped = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/CommandLine.h"
 
 #include <QTest>
+#include <QTranslator>
 
 class TCommandLineTest : public QObject
 {
@@ -57,6 +58,29 @@ private slots:
         for (const QString &part : textHas)
             QVERIFY2(read.Text.contains(part), qPrintable(read.Text));
         QCOMPARE(read.Text.isEmpty(), textHas.isEmpty());
+    }
+
+    // A translator installed before the line is read speaks in every text.
+    void textsFollowTheTranslator()
+    {
+        class TMarking : public QTranslator
+        {
+        public:
+            QString translate(const char *context, const char *source, const char *, int) const override
+            {
+                return QLatin1String(context) == QLatin1String("TCommandLine")
+                           ? QStringLiteral("<%1>").arg(QLatin1String(source))
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } marking;
+        QVERIFY(QCoreApplication::installTranslator(&marking));
+        const QString help =
+            TCommandLine::Read({QStringLiteral("solar-system"), QStringLiteral("--help")}).Text;
+        QCoreApplication::removeTranslator(&marking);
+        for (const char *text : {"<Shows this help and ends.>", "<Starts with the window maximized.>",
+                                 "<Four planets circling the sun, an animation.>"})
+            QVERIFY2(help.contains(QLatin1String(text)), qPrintable(help));
     }
 };
 

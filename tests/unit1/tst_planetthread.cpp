@@ -25,14 +25,6 @@ bool ShowsMark(const TCanvas &canvas, QPoint p, TColor color)
     return !mask.isEmpty();
 }
 
-// The position rule in software, as machines without the x87 format compute it.
-QPoint SoftwarePosition(double angle, double radius, QPoint center)
-{
-    const long double a = angle;
-    return QPoint(int(ExtendedOffset(std::cos(a), radius)), int(ExtendedOffset(std::sin(a), radius))) +
-           center;
-}
-
 void SetPlanets(std::array<TPlanetThread *, 4> planets)
 {
     for (int k = 1; k <= 4; ++k)
@@ -70,7 +62,7 @@ private slots:
         QFETCH(double, angle);
         QFETCH(double, radius);
         QTEST(TPlanetThread::Position(angle, radius, QPoint(431, 294)), "expected");
-        QTEST(SoftwarePosition(angle, radius, QPoint(431, 294)), "expected");
+        QTEST(TPlanetThread::SoftwarePosition(angle, radius, QPoint(431, 294)), "expected");
     }
 
     void angleAdvancesByTheStepOfItsSpeed_data()
@@ -125,7 +117,7 @@ private slots:
         for (int i = 0; i < 100000; ++i) {
             const double angle = random.generateDouble() * 1000,
                          radius = random.bounded(0, 400) + 0.5 * random.bounded(2);
-            QCOMPARE(SoftwarePosition(angle, radius, QPoint(431, 294)),
+            QCOMPARE(TPlanetThread::SoftwarePosition(angle, radius, QPoint(431, 294)),
                      TPlanetThread::Position(angle, radius, QPoint(431, 294)));
         }
     }
