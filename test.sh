@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite through ctest, one
-# workflow preset of CMakePresets.json a stage (scripts/stages.sh): as built for use,
-# under AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer (all
-# but the tests on a display server, where Qt runs a D-Bus thread of its own that
-# ThreadSanitizer cannot see into); a distribution's plain build in a chroot with the
-# build dependencies alone; the release build and its suite on Debian 13 and on Debian
-# testing, each in a chroot of its own (all but the stress soak, run once above); then
-# cross-built for arm64, armhf, s390x and i386 in a chroot of Debian 12, each in-process
-# suite run under qemu and each package checked. scripts/stage.sh NAME runs one stage alone.
+# Installs what is missing, then runs every stage of the suite through ctest, each
+# by its presets in CMakePresets.json, here or in a chroot (scripts/stages.sh):
+# ci, asan, tsan, plain, trixie, forky, arm64, armhf, s390x, i386. docs/testing.md
+# says what each runs; scripts/stage.sh NAME runs one alone.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-build_release >/dev/null
+build_preset release >/dev/null
 
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT

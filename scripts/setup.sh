@@ -9,7 +9,7 @@ TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appst
 # What makes the chroots of the stages that need another system.
 CHROOT_TOOLS=(mmdebstrap)
 
-# The newer Debian suites whose whole release suite runs in a chroot of its own:
+# The newer Debian suites whose whole ci suite runs in a chroot of its own:
 # the same packages, and a font (this machine comes with one).
 STACKS=(trixie forky)
 declare -A STACK_NAMES=([trixie]="Debian 13 (trixie)" [forky]="Debian testing (forky)")
