@@ -7,7 +7,7 @@ Keys come through mutter's remote-desktop interface; what the program tells
 mutter is read from its own protocol trace (WAYLAND_DEBUG).
 
 Run by on-wayland.sh mutter inside dbus-run-session.
-Usage: tst_mutter.py PROGRAM APP_ID
+Usage: tst_mutter.py PROGRAM APP_ID SLOW_CLOSE_LIBRARY
 """
 
 import os
@@ -25,6 +25,8 @@ from patience import PATIENCE, START_PATIENCE, wait_for
 
 PROGRAM = sys.argv.pop(1)
 APP_ID = sys.argv.pop(1)
+SLOW_CLOSE = sys.argv.pop(1)  # preloaded, makes what the program closes slow to close
+TEARDOWN_LIMIT = 5  # s, the guard's on Qt's Wayland teardown
 REFRESH = 144  # Hz of mutter's virtual monitor (on-wayland.sh)
 FRAMES_JUDGED = 200  # frame callbacks of the planets moving, each with its commit
 
@@ -136,8 +138,8 @@ TRACE_STAMP = re.compile(r"^\[\s*[\d:.]+\]")
 class Program:
     """The real binary with its Wayland protocol trace collected as it comes."""
 
-    def __init__(self):
-        environment = dict(os.environ, WAYLAND_DEBUG="client")
+    def __init__(self, **settings):
+        environment = dict(os.environ, WAYLAND_DEBUG="client", **settings)
         self.process = subprocess.Popen(
             [PROGRAM], env=environment, stderr=subprocess.PIPE, text=True, errors="replace"
         )
@@ -220,9 +222,9 @@ class MutterTest(unittest.TestCase):
         self.addCleanup(self.keyboard.stop)
         self.launch()
 
-    def launch(self):
+    def launch(self, **settings):
         """A fresh program, shown and typed at."""
-        self.program = Program()
+        self.program = Program(**settings)
         self.addCleanup(self.program.close)
         self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
         self.surface = self.program.main_surface()
@@ -307,6 +309,19 @@ class MutterTest(unittest.TestCase):
             self.keyboard.alt(ord("p"))
             self.keyboard.tap(ord("e"))
             self.ends_cleanly("run %d" % run)
+
+    def test_a_hang_of_its_own_teardown_is_not_hidden(self):
+        """The guard on Qt's Wayland teardown does not end a hang of the
+        program's own (here its workers' joins after Exit): that stays."""
+        self.program.close()
+        self.launch(LD_PRELOAD=SLOW_CLOSE, SOLAR_SLOW_TO_CLOSE="workers",
+                    ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+        self.start_planets()
+        self.keyboard.alt(ord("p"))
+        self.keyboard.tap(ord("e"))
+        with self.assertRaises(subprocess.TimeoutExpired, msg="".join(self.program.complaints[-20:])):
+            self.program.process.wait(3 * TEARDOWN_LIMIT)
+        self.assertEqual([line for line in self.program.complaints if not TRACE_STAMP.match(line)], [])
 
     def test_alt_f4_ends_it_cleanly(self):
         self.start_planets()

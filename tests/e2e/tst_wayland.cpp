@@ -83,19 +83,25 @@ private slots:
             QCOMPARE(Form2->ComboBox(k)->currentIndex(), k - 1);
 
         QImage shot;
-        QVERIFY(QTest::qWaitFor([&] { return MarksMismatch(shot = CompositorScreenshot(), *area).isEmpty(); },
-                                Patience));
+        QString mismatch;
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return (mismatch = MarksMismatch(shot = CompositorScreenshot(), *area)).isEmpty(); },
+                Patience),
+            qPrintable(mismatch));
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(PlanetOffset(shot, *area, k).value_or(QPoint()), QPoint(58 * k, 0));
         TPaintCounter menu;
         Form1->MainMenu1->installEventFilter(&menu);
         Form1->Start1->trigger();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return MarksMismatch(shot = CompositorScreenshot(), *area).isEmpty() &&
-                       PlanetOffset(shot, *area, 4).value_or(QPoint()).y() > 20;
-            },
-            Patience));
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] {
+                    mismatch = MarksMismatch(shot = CompositorScreenshot(), *area);
+                    return mismatch.isEmpty() && PlanetOffset(shot, *area, 4).value_or(QPoint()).y() > 20;
+                },
+                Patience),
+            qPrintable(mismatch.isEmpty() ? QStringLiteral("planet 4 not yet below the sun") : mismatch));
 
         // A planet's step repaints what changed, not the menu bar; a window
         // the compositor hid and showed again repaints it, once a showing.
