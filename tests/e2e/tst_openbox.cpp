@@ -200,6 +200,24 @@ private slots:
         QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.contains(err), qPrintable(complained));
     }
 
+    // The menu bar lets go of "Settings" before the dialog opens: the item
+    // is not left highlighted under the dialog.
+    void settingsNotLeftPressedUnderTheDialog()
+    {
+        TRunningProgram program;
+        QVERIFY2(Ready(program), program.Errors());
+        const auto area = ShownImageArea();
+        QVERIFY(area);
+        const QRect client = ClientGeometry(program.Window());
+        const QRect menuBar(client.left(), client.top(), client.width(), area->top() - client.top());
+        const QImage before = Screenshot().copy(menuBar);
+        QVERIFY(!OpenSettings().isEmpty());
+        QVERIFY2(QTest::qWaitFor([&] { return Screenshot().copy(menuBar) == before; }, Patience),
+                 "the menu bar stays as it was while Settings was chosen");
+        QVERIFY(Keys(QStringLiteral("Escape alt+F4")));
+        QVERIFY(WindowGone(Dialog));
+    }
+
     void dialogClosedByTheWindowManagerCancels_data()
     {
         QTest::addColumn<bool>("closeBox");
