@@ -28,6 +28,7 @@ APP_ID = sys.argv.pop(1)
 SLOW_CLOSE = sys.argv.pop(1)  # preloaded, makes what the program closes slow to close
 TEARDOWN_LIMIT = 5  # s, the guard's on Qt's Wayland teardown
 REFRESH = 144  # Hz of mutter's virtual monitor (on-wayland.sh)
+COMPOSITOR_PATIENCE = 6  # frame periods the program waits for a callback (TImage::CompositorPatience)
 FRAMES_JUDGED = 200  # frame callbacks of the planets moving, each with its commit
 
 GUARD_NOTICE = "ending before the libraries finished closing down"
@@ -91,6 +92,22 @@ def commits_between_callbacks(frames):
         elif commits is not None:
             commits += 1
     return counts
+
+
+def commits_too_soon(frames, patience):
+    """Commits that followed another in the same span between two frame
+    callbacks sooner than patience (seconds): frames paced by anything but
+    the compositor. A callback later than the program's patience lets the
+    changes through without it, once the patience has passed."""
+    too_soon, last_commit = [], None
+    for kind, time in frames:
+        if kind == "done":
+            last_commit = None
+        else:
+            if last_commit is not None and time - last_commit < patience:
+                too_soon.append(round(time - last_commit, 4))
+            last_commit = time
+    return too_soon
 
 
 def new_ids(arguments, interface):
@@ -275,8 +292,10 @@ class MutterTest(unittest.TestCase):
         between = commits_between_callbacks(frames)
         spans = {n: between.count(n) for n in sorted(set(between))}
         # A frame mutter asked for, and no more: a second commit before the
-        # next callback would be a frame paced by something else.
-        self.assertLessEqual(max(between), 1, "commits between two callbacks, and how often: %s" % spans)
+        # next callback is a frame paced by something else, unless mutter's
+        # callback was later than the program waits for one (a busy machine).
+        too_soon = commits_too_soon(frames, COMPOSITOR_PATIENCE / REFRESH)
+        self.assertEqual(too_soon, [], "commits between two callbacks, and how often: %s" % spans)
         # Every callback answered with a frame while the planets move.
         self.assertGreaterEqual(between.count(1), 0.9 * len(between), "commits between callbacks: %s" % spans)
         # Never faster than the monitor refreshes; a busy machine only slows it.
