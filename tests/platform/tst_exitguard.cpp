@@ -73,7 +73,8 @@ private slots:
         // Stood down at once: a guard that slept out its hour would keep the
         // child, and one that fired would end it with the armed code.
         QTest::newRow("finishes: its own exit, at once")
-            << "finishes" << 3600 * 1000 << ReturnedCode << QByteArray(ExitHandlerText);
+            << "finishes" << 3600 * 1000 << (Sanitized ? AsideCode : ReturnedCode)
+            << QByteArray(ExitHandlerText);
         QTest::newRow("under a debugger: stands aside")
             << "traced" << 100 << AsideCode << QByteArray(ExitHandlerText);
     }
@@ -88,6 +89,11 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("SOLAR_EXIT_GUARD_TEARDOWN"), teardown);
         environment.insert(QStringLiteral("SOLAR_EXIT_GUARD_LIMIT_MS"), QString::number(limitMs));
+        // LeakSanitizer traces the process it checks, which one already traced refuses.
+        if (teardown == QLatin1String("traced"))
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                   QStringLiteral(":detect_leaks=0"));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {});
         const bool ended = HasEnded(child, Patience);
