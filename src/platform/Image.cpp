@@ -4,9 +4,6 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QWindow>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,23 +19,21 @@ QAccessibleInterface *AccessibleImage(const QString &className, QObject *object)
 } // namespace
 
 TImage::TImage(QWidget *parent)
-    : QWidget(parent), FFrameSource(FrameSourceFor(QGuiApplication::platformName()))
+    : QWidget(parent), FFrameSource(TFramePacer::FrameSourceFor(QGuiApplication::platformName()))
 {
     static const bool accessible = (QAccessible::installFactory(AccessibleImage), true);
     Q_UNUSED(accessible);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    FFrameTimer.setSingleShot(true);
-    FFrameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FFrameTimer, &QTimer::timeout, this, &TImage::ShowChanges);
-    FCompositorWatchdog.setSingleShot(true);
-    connect(&FCompositorWatchdog, &QTimer::timeout, this, [this] { CompositorFrameDue(TPainted::Changes); });
+    SetFrameSource(FFrameSource);
 }
 
 TImage::~TImage() = default;
 
-TImage::TFrameSource TImage::FrameSourceFor(const QString &platformName)
+void TImage::SetFrameSource(TFrameSource source)
 {
-    return platformName.startsWith(QLatin1String("wayland")) ? TFrameSource::Compositor : TFrameSource::Timer;
+    FFrameSource = source;
+    FPacer =
+        TFramePacer::Make(source, *this, [this](TFramePacer::TPainted painted) { ShowChanges(painted); });
 }
 
 TCanvas &TImage::Canvas()
@@ -51,118 +46,15 @@ TCanvas &TImage::Canvas()
 void TImage::PictureChanged(const QRect &area)
 {
     FDirty += area;
-    if (!FramePending() && !FFramesStopped)
-        ScheduleFrame();
+    FPacer->RequestFrame();
 }
 
-void TImage::StopFrames()
+// Painted then and there, on the pass of the event loop the frame is due in:
+// a posted update would wait for another.
+void TImage::ShowChanges(TFramePacer::TPainted painted)
 {
-    FFramesStopped = true;
-    FFrameTimer.stop();
-    FCompositorWatchdog.stop();
-}
-
-std::chrono::nanoseconds TImage::FramePeriod() const
-{
-    return PeriodAt(screen() ? screen()->refreshRate() : 0);
-}
-
-std::chrono::nanoseconds TImage::PeriodAt(qreal hertz)
-{
-    return std::chrono::nanoseconds(qRound64(1e9 / (hertz > 1 ? hertz : 60)));
-}
-
-TImage::TClock::time_point TImage::NextFrameDue(TClock::time_point lastDue, TClock::time_point now,
-                                                std::chrono::nanoseconds period)
-{
-    const TClock::time_point due = lastDue + period;
-    return now - due >= period ? now : due;
-}
-
-std::chrono::milliseconds TImage::TimerWait(TClock::duration untilDue)
-{
-    return std::chrono::ceil<std::chrono::milliseconds>(std::max(untilDue, TClock::duration::zero()));
-}
-
-void TImage::ScheduleFrame()
-{
-    QWindow *frameWindow = window()->windowHandle();
-    if (FFrameSource == TFrameSource::Compositor && frameWindow)
-        AwaitCompositorFrame(*frameWindow);
-    else
-        StartFrameTimer();
-}
-
-void TImage::StartFrameTimer()
-{
-    const TClock::time_point now = TClock::now();
-    FDue = NextFrameDue(FLastDue, now, FramePeriod());
-    FFrameTimer.start(TimerWait(FDue - now));
-}
-
-// The compositor says when it wants the next frame. Its answer may never come
-// (a window it hid, or a callback so late that Qt gave up on it), so the
-// changes are shown without it after a few periods, which also lets the
-// compositor's next callback through.
-void TImage::AwaitCompositorFrame(QWindow &frameWindow)
-{
-    if (FFrameWindow != &frameWindow) {
-        frameWindow.installEventFilter(this);
-        FFrameWindow = &frameWindow;
-    }
-    if (!FBufferShape)
-        FBufferShape = BufferShapeOf(frameWindow);
-    FCompositorWatchdog.start(
-        std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * CompositorPatience));
-    frameWindow.requestUpdate();
-}
-
-TImage::TBufferShape TImage::BufferShapeOf(const QWindow &window)
-{
-    return {window.frameMargins(), window.devicePixelRatio()};
-}
-
-bool TImage::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *frameWindow = qobject_cast<QWindow *>(watched);
-    if (!AwaitingCompositorFrame() || !frameWindow)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::UpdateRequest) {
-        // Requests for frames are merged: one that finds a new buffer was
-        // Qt's own too, whoever asked first, and all of the buffer must be
-        // painted. Otherwise the control asked for this frame only to show
-        // its own changes, not the whole window, menu bar and all.
-        const TBufferShape shape = BufferShapeOf(*frameWindow);
-        const bool newBuffer = shape != FBufferShape;
-        FBufferShape = shape;
-        CompositorFrameDue(newBuffer ? TPainted::WholeWindow : TPainted::Changes);
-        return true;
-    }
-    // Shown again after being hidden, a window may never get the frame it
-    // asked for before: Qt forgets to deliver it, and asks for no other.
-    if (event->type() == QEvent::Expose && frameWindow->isExposed())
-        CompositorFrameDue(TPainted::Changes);
-    return QWidget::eventFilter(watched, event);
-}
-
-// The compositor's frame is painted on the next pass of the event loop, then
-// and there: inside the frame's own delivery it costs Qt 6.4 several times
-// the CPU, and after a posted update Qt 6.8 and later commit nothing more
-// while the drawings keep coming.
-void TImage::CompositorFrameDue(TPainted painted)
-{
-    FCompositorWatchdog.stop();
-    FDue = TClock::now();
-    QMetaObject::invokeMethod(
-        this, [this, painted] { PaintChanges(painted); }, Qt::QueuedConnection);
-}
-
-void TImage::PaintChanges(TPainted painted)
-{
-    if (FFramesStopped)
-        return;
-    const QRegion changes = TakeChanges();
-    if (painted == TPainted::WholeWindow) {
+    const QRegion changes = std::exchange(FDirty, QRegion());
+    if (painted == TFramePacer::TPainted::WholeWindow) {
         // Qt repaints a window around its opaque children: the control
         // paints all of itself, in the same pass as the rest.
         window()->update();
@@ -170,17 +62,6 @@ void TImage::PaintChanges(TPainted painted)
     } else {
         repaint(changes);
     }
-}
-
-void TImage::ShowChanges()
-{
-    update(TakeChanges());
-}
-
-QRegion TImage::TakeChanges()
-{
-    FLastDue = FDue;
-    return std::exchange(FDirty, QRegion());
 }
 
 void TImage::paintEvent(QPaintEvent *event)

@@ -28,7 +28,7 @@ APP_ID = sys.argv.pop(1)
 SLOW_CLOSE = sys.argv.pop(1)  # preloaded, makes what the program closes slow to close
 TEARDOWN_LIMIT = 5  # s, the guard's on Qt's Wayland teardown
 REFRESH = 144  # Hz of mutter's virtual monitor (on-wayland.sh)
-COMPOSITOR_PATIENCE = 6  # frame periods the program waits for a callback (TImage::CompositorPatience)
+COMPOSITOR_PATIENCE = 6  # frame periods the program waits for a callback (TCompositorPacer::Patience)
 FRAMES_JUDGED = 200  # frame callbacks of the planets moving, each with its commit
 
 GUARD_NOTICE = "ending before the libraries finished closing down"
