@@ -4,6 +4,7 @@
 #   ./bench.sh           three runs of each measurement, medians (about a minute)
 #   ./bench.sh --quick   a few seconds, once: a smoke check
 #   ./bench.sh --soak [SECONDS]   four planets for a long while (300 s): memory flat, all still stepping
+#   ./bench.sh --profile   where a step's CPU goes, by cause, on X11 and Wayland (perf, as root)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -16,6 +17,32 @@ if [ "${1:-}" = "--soak" ]; then
 fi
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
+chmod 700 "$runtime"
+
+# Records each spell (the program with four planets, the bare hand-over, the
+# hand-over in plain Qt) for its measured 5 s only, with call chains, then
+# sorts the samples by cause.
+profile() { # SERVER-WRAPPER...
+    local spell
+    for spell in program bare qt; do
+        rm -f "$runtime/ctl" "$runtime/ack"
+        mkfifo "$runtime/ctl" "$runtime/ack"
+        SOLAR_PERF_CONTROL=$runtime/ctl SOLAR_PERF_ACK=$runtime/ack XDG_RUNTIME_DIR=$runtime "$@" \
+            perf record -q -e cpu-clock -F 4999 --call-graph dwarf,16384 -D -1 \
+            --control="fifo:$runtime/ctl,$runtime/ack" -o "$runtime/$spell.data" \
+            -- build-ci/bench/solar-bench --profile=$spell >"$runtime/$spell.cpu"
+        perf script -i "$runtime/$spell.data" -F comm,tid,ip,sym,dso 2>/dev/null >"$runtime/$spell.script"
+    done
+    /usr/bin/python3 bench/profile.py "$runtime"
+}
+if [ "${1:-}" = "--profile" ]; then
+    ensure_packages linux-perf
+    echo "== X11 (Xvfb): CPU per step under the profiler, by cause"
+    profile tests/support/on-xvfb.sh
+    echo "== Wayland (Weston, headless): CPU per step under the profiler, by cause"
+    profile tests/support/on-wayland.sh weston
+    exit
+fi
 echo "== X11 (Xvfb)"
 XDG_RUNTIME_DIR=$runtime tests/support/on-xvfb.sh build-ci/bench/solar-bench "$@" | tee "$runtime/x11"
 echo "== Wayland (Weston, headless)"

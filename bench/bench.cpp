@@ -8,6 +8,7 @@
 // are started by the benchmark itself to measure a fresh process.
 
 #include "NaivePort.h"
+#include "QtHandOver.h"
 #include "XServer.h"
 #include "support/Process.h"
 #include "support/Program.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
@@ -203,6 +205,30 @@ TFrameStats FrameStats(const std::vector<TClock::time_point> &frames)
     return stats;
 }
 
+// Tells a profiler recording this process (bench.sh --profile) when the
+// measured spell begins and ends, through its control and acknowledgement
+// pipes; nothing when none records.
+class TProfiledSpell
+{
+public:
+    TProfiledSpell() { Command("enable"); }
+    ~TProfiledSpell() { Command("disable"); }
+
+private:
+    static void Command(const char *command)
+    {
+        static const QByteArray control = qgetenv("SOLAR_PERF_CONTROL"), ack = qgetenv("SOLAR_PERF_ACK");
+        if (control.isEmpty())
+            return;
+        QFile pipe(QString::fromLocal8Bit(control)), answer(QString::fromLocal8Bit(ack));
+        if (pipe.open(QIODevice::WriteOnly) && answer.open(QIODevice::ReadOnly)) {
+            pipe.write(QByteArray(command) + '\n');
+            pipe.flush();
+            answer.readLine(); // "ack": the profiler has done it
+        }
+    }
+};
+
 struct TRun
 {
     std::vector<double> StepsPerSecond; // per worker
@@ -244,7 +270,10 @@ TRun Measure(const std::vector<TStepCounter> &workers, QWidget *surface, std::ch
     const auto programCpu = [&] { return CpuSeconds() - (frames ? frames->CountingCpuSeconds() : 0); };
     const double cpu0 = programCpu();
     const TClock::time_point t0 = TClock::now();
-    RunEventLoop(time);
+    {
+        TProfiledSpell profiled;
+        RunEventLoop(time);
+    }
     const double cpu1 = programCpu();
     const double seconds = SecondsBetween(t0, TClock::now());
 
@@ -368,6 +397,7 @@ struct TFigures
     std::array<double, 4> StepsPerSecond{};
     double BareStepsPerSecond = 0;
     double CpuPerStep = 0, BareCpuPerStep = 0;
+    double QtCpuPerStep = Missing; // the hand-over in plain Qt
     TFrameStats Frames;
     double StartupMs = Missing, StartupMinimalMs = Missing;
     double RssKb = Missing, RssMinimalKb = Missing;
@@ -407,6 +437,15 @@ TRun MeasureNaivePort(std::chrono::milliseconds time)
     return Measure({[&] { return port.Steps(); }}, &port, time);
 }
 
+// The hand-over in plain Qt, beside a shown window, weighed as the program is.
+double MeasureQtHandOver(std::chrono::milliseconds time)
+{
+    TQtHandOver handOver;
+    handOver.show();
+    RunEventLoopUntil([&] { return handOver.windowHandle() && handOver.windowHandle()->isExposed(); });
+    return Measure({[&] { return handOver.Steps(); }}, nullptr, time).CpuMicrosPerStep;
+}
+
 TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &scales, int menuSamples,
                      bool probes)
 {
@@ -427,6 +466,7 @@ TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &sca
             f.BareCpuPerStep = run.CpuMicrosPerStep;
         }
     }
+    f.QtCpuPerStep = MeasureQtHandOver(time);
     for (int count : scales) {
         TWindows windows;
         for (int set = 0; set < count / 4; ++set)
@@ -527,6 +567,9 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
         return [least, most](double ratio) { return ratio >= least && ratio <= most; };
     };
     const auto median = [&](auto get) { return MedianOf(runs, get); };
+    // Wayland's compositor frames cost more than a timer; its own target
+    // against X11 is bench.sh's.
+    const double cpuTarget = onX11 ? 1.3 : 1.5;
 
     TReport report;
     report.Line(QStringLiteral("Median of %1 run(s) on %2; screen refresh %3 Hz")
@@ -544,7 +587,13 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
                QStringLiteral("5 s (target)"));
     report.Row(QStringLiteral("CPU per step"), median([](const TFigures &f) { return f.CpuPerStep; }),
                QStringLiteral("us"), median([](const TFigures &f) { return f.BareCpuPerStep; }),
-               QStringLiteral("bare"), atMost(1.5), QStringLiteral("<= 1.5"));
+               QStringLiteral("bare"), atMost(cpuTarget), QString::number(cpuTarget, 'f', 1).prepend(u"<= "));
+    report.Row(QStringLiteral("CPU per step against plain Qt's"),
+               median([](const TFigures &f) { return f.CpuPerStep; }), QStringLiteral("us"),
+               median([](const TFigures &f) { return f.QtCpuPerStep; }), QStringLiteral("Qt hand-over"));
+    report.Row(QStringLiteral("Qt hand-over: CPU per step"),
+               median([](const TFigures &f) { return f.QtCpuPerStep; }), QStringLiteral("us"),
+               median([](const TFigures &f) { return f.BareCpuPerStep; }), QStringLiteral("bare"));
     for (int count : scales) {
         const QString running = QStringLiteral(", %1 running").arg(count);
         const auto frames = [count](const TFigures &f) { return f.FramesWith.at(count); };
@@ -570,7 +619,8 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
                    median([&](const TFigures &f) { return frames(f).MaxMs; }), QStringLiteral("ms"), periodMs,
                    QStringLiteral("period"));
         report.Row(QStringLiteral("step ratio") + running,
-                   median([count](const TFigures &f) { return f.StepRatio.at(count); }), QString());
+                   median([count](const TFigures &f) { return f.StepRatio.at(count); }), QString(), 1,
+                   QStringLiteral("bare"), atLeast(0.95), QStringLiteral(">= 0.95"));
         if (!onX11)
             continue;
         const std::vector<double> delays = PooledMenuDelays(runs, count);
@@ -592,7 +642,8 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
                median([](const TFigures &f) { return f.BareCpuPerStep; }), QStringLiteral("bare"));
     report.Row(QStringLiteral("CPU per step against the naive port"),
                median([](const TFigures &f) { return f.CpuPerStep; }), QStringLiteral("us"),
-               median([](const TFigures &f) { return f.NaiveCpuPerStep; }), naive);
+               median([](const TFigures &f) { return f.NaiveCpuPerStep; }), naive, atMost(0.5),
+               QStringLiteral("<= 0.5"));
     report.Row(QStringLiteral("frames/s against the naive port, 4 running"),
                median([](const TFigures &f) { return f.Frames.PerSecond; }), QStringLiteral("/s"),
                median([](const TFigures &f) { return f.NaiveFrames.PerSecond; }), naive);
@@ -612,6 +663,36 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
     return report.Complete();
 }
 
+// Profile: one measured spell of the program with four planets, of the bare
+// hand-over, or of the hand-over in plain Qt; prints its CPU per step.
+int Profile(const QString &what, std::chrono::milliseconds time)
+{
+    TRun run;
+    if (what == QLatin1String("program")) {
+        TWindows windows;
+        StartNewSet();
+        run = Measure(StepCounters(AllPlanets()), Form1->Image1, time);
+    } else if (what == QLatin1String("bare")) {
+        std::vector<std::unique_ptr<TBareWorker>> bare(4);
+        std::vector<TThread *> workers;
+        for (auto &worker : bare) {
+            worker = std::make_unique<TBareWorker>();
+            worker->Resume();
+            workers.push_back(worker.get());
+        }
+        run = Measure(StepCounters(workers), nullptr, time);
+    } else if (what == QLatin1String("qt")) {
+        TQtHandOver handOver;
+        handOver.show();
+        run = Measure({[&] { return handOver.Steps(); }}, nullptr, time);
+    } else {
+        std::fprintf(stderr, "unknown profile %s\n", qPrintable(what));
+        return 2;
+    }
+    std::printf("%.2f\n", run.CpuMicrosPerStep);
+    return run.CpuMicrosPerStep > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -621,7 +702,10 @@ int main(int argc, char *argv[])
     QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few seconds, once: a smoke check."));
     QCommandLineOption probe(QStringLiteral("probe"), QStringLiteral("Internal: measure a fresh process."),
                              QStringLiteral("what"));
-    parser.addOptions({quick, probe});
+    QCommandLineOption profile(QStringLiteral("profile"),
+                               QStringLiteral("One spell of program, bare or qt, told to a recording perf."),
+                               QStringLiteral("what"));
+    parser.addOptions({quick, probe, profile});
     parser.addHelpOption();
     parser.process(application);
 
@@ -634,6 +718,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "unknown probe %s\n", qPrintable(what));
         return 2;
     }
+
+    if (parser.isSet(profile))
+        return Profile(parser.value(profile), 5000ms);
 
     const bool isQuick = parser.isSet(quick);
     const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");

@@ -1,0 +1,24 @@
+#pragma once
+// The anchor that does not move with the program's code: the bare hand-over
+// done with plain Qt. Four std::threads each make a no-op blocking queued call
+// to the GUI thread and sleep 10 ms, while a plain window is shown.
+
+#include <QWidget>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class TQtHandOver : public QWidget
+{
+public:
+    TQtHandOver();
+    ~TQtHandOver() override;
+
+    std::uint64_t Steps() const { return FSteps.load(); }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::atomic<std::uint64_t> FSteps{0};
+    std::atomic<int> FRunning{0};
+    std::vector<std::thread> FWorkers;
+};

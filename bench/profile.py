@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""Where a step's CPU goes, by cause: reads `perf script` of each recorded
+spell (program, bare, qt) and the CPU per step each spell measured, and prints
+the microseconds per step of every cause, and the program's beyond the bare
+hand-over's.
+
+    profile.py DIR   DIR holds NAME.script and NAME.cpu for each spell
+"""
+import re
+import sys
+from collections import Counter
+from pathlib import Path
+
+# A sample's cause: the first of these that any frame of its call chain
+# matches (symbol or library), in this order.
+CAUSES = [
+    ("Qt's platform plugin and backing store",
+     r"libxcb|libX11|libQt6XcbQpa|libqxcb|libwayland|libQt6WaylandClient|libqwayland|BackingStore"),
+    ("lock waits", r"pthread_mutex_lock|__lll_lock|lll_mutex|pthread_mutex_unlock"),
+    ("the request's drawing",
+     r"TPlanetThread::UpdatePosition|TForm1::DrawPlanets|TForm1::ErasePlanets|TCanvas::|TImage::PictureChanged"),
+    ("the frame's repaint and flush",
+     r"TImage::paintEvent|TImage::ShowChanges|QWidgetRepaintManager|FramePacer|TimerPacer|CompositorPacer"),
+    ("context switches and wake-ups",
+     r"schedule|switch_to|finish_task_switch|try_to_wake_up|futex|pthread_cond|eventfd|nanosleep"
+     r"|QSocketNotifier|do_poll|do_sys_poll|ep_poll|select|clock_nanosleep"),
+    ("the event loop", r"g_main_context|QEventDispatcher|QEventLoop|QTimerInfoList|QCoreApplication"),
+]
+OTHER = "other"
+ORDER = [name for name, _ in CAUSES] + [OTHER]
+PATTERNS = [(name, re.compile(pattern)) for name, pattern in CAUSES]
+
+
+def samples(script):
+    """Each sample's call chain, as its frames' text."""
+    chain = []
+    for line in script.splitlines():
+        if not line.strip():
+            if chain:
+                yield chain
+            chain = []
+        elif line.startswith(("\t", " " * 8)) and chain is not None:
+            chain.append(line.strip())
+        else:
+            chain = [line.strip()]
+    if chain:
+        yield chain
+
+
+def cause_of(chain):
+    for name, pattern in PATTERNS:
+        if any(pattern.search(frame) for frame in chain[1:]):
+            return name
+    return OTHER
+
+
+def breakdown(directory, spell):
+    """Microseconds per step of each cause in one spell."""
+    cpu = float((directory / f"{spell}.cpu").read_text().split()[-1])
+    counts = Counter(cause_of(chain) for chain in samples((directory / f"{spell}.script").read_text()))
+    total = sum(counts.values())
+    return {name: cpu * counts[name] / total if total else 0.0 for name in ORDER}, cpu, total
+
+
+def main():
+    directory = Path(sys.argv[1])
+    spells = {spell: breakdown(directory, spell) for spell in ("program", "bare", "qt")}
+    heads = ("program", "bare", "Qt hand-over", "program - bare")
+    print(f"{'us per step, by cause':42}" + "".join(f"{head:>16}" for head in heads))
+    for name in ORDER + ["all"]:
+        values = [spells[s][1] if name == "all" else spells[s][0][name] for s in ("program", "bare", "qt")]
+        print(f"{name:42}" + "".join(f"{value:16.1f}" for value in values + [values[0] - values[1]]))
+    print("samples: " + ", ".join(f"{s} {spells[s][2]}" for s in spells))
+
+
+if __name__ == "__main__":
+    main()
