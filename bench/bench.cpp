@@ -671,7 +671,8 @@ int Profile(const QString &what, std::chrono::milliseconds time)
     if (what == QLatin1String("program")) {
         TWindows windows;
         StartNewSet();
-        run = Measure(StepCounters(AllPlanets()), Form1->Image1, time);
+        // Frames not counted: the counter would be profiled with the program.
+        run = Measure(StepCounters(AllPlanets()), nullptr, time);
     } else if (what == QLatin1String("bare")) {
         std::vector<std::unique_ptr<TBareWorker>> bare(4);
         std::vector<TThread *> workers;

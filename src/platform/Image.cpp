@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -45,15 +45,25 @@ TCanvas &TImage::Canvas()
 
 void TImage::PictureChanged(const QRect &area)
 {
-    FDirty += area;
+    if (std::find(FChanges.begin(), FChanges.end(), area) == FChanges.end())
+        FChanges.push_back(area);
     FPacer->RequestFrame();
+}
+
+QRegion TImage::TakeChanges()
+{
+    QRegion changes;
+    for (const QRect &area : FChanges)
+        changes += area;
+    FChanges.clear();
+    return changes;
 }
 
 // Painted then and there, on the pass of the event loop the frame is due in:
 // a posted update would wait for another.
 void TImage::ShowChanges(TFramePacer::TPainted painted)
 {
-    const QRegion changes = std::exchange(FDirty, QRegion());
+    const QRegion changes = TakeChanges();
     if (painted == TFramePacer::TPainted::WholeWindow) {
         // Qt repaints a window around its opaque children: the control
         // paints all of itself, in the same pass as the rest.

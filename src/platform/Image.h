@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class TImage : public QWidget
 {
@@ -44,9 +45,13 @@ protected:
 private:
     void PictureChanged(const QRect &area);
     void ShowChanges(TFramePacer::TPainted painted);
+    QRegion TakeChanges();
 
     std::unique_ptr<TCanvas> FCanvas;
-    QRegion FDirty;
+    // The areas changed since the last frame, each once: a step erases
+    // where the last one drew. Kept as a list so that a step allocates
+    // nothing; made a region once a frame.
+    std::vector<QRect> FChanges;
     TFrameSource FFrameSource;
     std::unique_ptr<TFramePacer> FPacer;
 };

@@ -64,6 +64,11 @@ struct TThreadGate
     std::exception_ptr RequestError;
     TThread::TRequestStats Stats;
 
+    // Only the worker waits on Changed. Woken after the lock is let go, it
+    // does not block on the lock again at once; the gate outlives the call
+    // (its thread or a queued request holds it).
+    void WakeWorker() { Changed.notify_one(); }
+
     bool Paused() const { return PauseCount > 0 && !Terminated.load(std::memory_order_relaxed); }
 
     // Waits while paused, with lock held on SyncLock, and says so meanwhile.
@@ -95,12 +100,14 @@ public:
         return *instance;
     }
 
-    void Post(TGatePtr gate) // with SyncLock held
+    // Returns whether the GUI thread must be woken: the queue was empty.
+    [[nodiscard]] bool Post(TGatePtr gate) // with SyncLock held
     {
         FQueue.push_back(std::move(gate));
-        if (FQueue.size() == 1)
-            WakeUp();
+        return FQueue.size() == 1;
     }
+
+    void WakeUp() { RaiseWakeUp(FWakeUp); }
 
     void Withdraw(const TThreadGate *gate) // with SyncLock held
     {
@@ -133,12 +140,14 @@ private:
         while (waiting-- > 0)
             if (TGatePtr gate = Next())
                 Serve(*gate);
-        std::lock_guard lock(SyncLock);
-        if (!FQueue.empty())
+        bool more = false;
+        {
+            std::lock_guard lock(SyncLock);
+            more = !FQueue.empty();
+        }
+        if (more)
             WakeUp();
     }
-
-    void WakeUp() { RaiseWakeUp(FWakeUp); }
 
     // The next request to begin. A terminated worker's is passed over: its
     // worker withdraws it, and nothing runs for a worker told to stop.
@@ -164,10 +173,12 @@ private:
         } catch (...) {
             error = std::current_exception();
         }
-        std::lock_guard lock(SyncLock);
-        gate.Request = TThreadGate::TRequest::Done;
-        gate.RequestError = error;
-        gate.Changed.notify_all();
+        {
+            std::lock_guard lock(SyncLock);
+            gate.Request = TThreadGate::TRequest::Done;
+            gate.RequestError = error;
+        }
+        gate.WakeWorker();
     }
 
     int FWakeUp;
@@ -214,9 +225,13 @@ void TThread::Run()
 
 void TThread::Resume()
 {
-    std::lock_guard lock(SyncLock);
-    if (FGate->PauseCount > 0 && --FGate->PauseCount == 0)
-        FGate->Changed.notify_all();
+    bool moves = false;
+    {
+        std::lock_guard lock(SyncLock);
+        moves = FGate->PauseCount > 0 && --FGate->PauseCount == 0;
+    }
+    if (moves)
+        FGate->WakeWorker();
 }
 
 void TThread::Suspend()
@@ -233,9 +248,11 @@ int TThread::PauseCount() const
 
 void TThread::Terminate()
 {
-    std::lock_guard lock(SyncLock);
-    FGate->Terminated.store(true, std::memory_order_release);
-    FGate->Changed.notify_all();
+    {
+        std::lock_guard lock(SyncLock);
+        FGate->Terminated.store(true, std::memory_order_release);
+    }
+    FGate->WakeWorker();
 }
 
 TThread::TRequestStats TThread::RequestStats() const
@@ -285,7 +302,12 @@ void TThread::Synchronize(const std::function<void()> &method)
     FGate->Request = TRequest::Pending;
     FGate->Method = &method;
     const auto asked = std::chrono::steady_clock::now();
-    TMainThreadQueue::Instance().Post(FGate);
+    if (TMainThreadQueue::Instance().Post(FGate)) {
+        // The GUI thread, woken, takes the lock first thing: not held meanwhile.
+        lock.unlock();
+        TMainThreadQueue::Instance().WakeUp();
+        lock.lock();
+    }
     FGate->Changed.wait(lock, [this] {
         return FGate->Request == TRequest::Done || (FGate->Request == TRequest::Pending && Terminated());
     });
