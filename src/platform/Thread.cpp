@@ -130,14 +130,17 @@ private:
 
     ~TMainThreadQueue() override { close(FWakeUp); }
 
-    // Serves the requests made so far. Those made meanwhile wait for the next
-    // pass, after the loop's other events, so a flood never starves input,
-    // timers or painting.
+    // Serves the requests made so far, for a slice of time at most. Those
+    // made meanwhile, and those past the slice, wait for the next pass, after
+    // the loop's other events, so a flood never starves input, timers or
+    // painting, nor holds a frame back by more than the slice.
     void ServeWaiting()
     {
+        static constexpr auto Slice = std::chrono::milliseconds(2);
         ClearWakeUps(FWakeUp);
+        const auto until = std::chrono::steady_clock::now() + Slice;
         std::size_t waiting = Waiting();
-        while (waiting-- > 0)
+        while (waiting-- > 0 && std::chrono::steady_clock::now() < until)
             if (TGatePtr gate = Next())
                 Serve(*gate);
         bool more = false;

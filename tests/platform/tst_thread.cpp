@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 #include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
@@ -262,6 +263,33 @@ private slots:
         QTRY_VERIFY(timerRan);
         for (auto &probe : probes)
             QVERIFY(probe->Served > 10);
+    }
+
+    // A pass serves requests for a short slice only: a timer started by the
+    // first request of a long queue runs before the queue is through, and so
+    // would a frame.
+    void aPassOfLongRequestsEndsAfterItsSlice()
+    {
+        constexpr int Queued = 20;
+        int served = 0;
+        std::optional<int> servedWhenTimerRan;
+        std::vector<std::unique_ptr<TProbe>> probes;
+        for (int i = 0; i < Queued; ++i)
+            probes.push_back(std::make_unique<TProbe>(
+                [&] {
+                    if (served++ == 0)
+                        QTimer::singleShot(0, [&] { servedWhenTimerRan = served; });
+                    QElapsedTimer busy;
+                    busy.start();
+                    while (busy.nsecsElapsed() < 1'000'000) {
+                    }
+                },
+                60000)); // one request each
+        for (auto &probe : probes)
+            probe->Resume();
+        QVERIFY(WaitsUnserved([] { return TThread::WaitingRequests() == Queued; }));
+        QVERIFY(QTest::qWaitFor([&] { return servedWhenTimerRan.has_value(); }, 30000));
+        QVERIFY2(*servedWhenTimerRan < Queued, qPrintable(QString::number(*servedWhenTimerRan)));
     }
 
     void failureEndsOnlyThatWorker()
