@@ -14,10 +14,6 @@
 
 namespace {
 
-// One lock for every worker's state and the GUI thread's request queue: all
-// hand-overs between threads go through it, which keeps them few and visible.
-std::mutex SyncLock;
-
 // What only Linux offers, kept here: names that ps, top and /proc show, a
 // timer slack that does not stretch every short sleep (the default is 50 us),
 // and the eventfd that wakes the GUI thread.
@@ -50,11 +46,13 @@ void ClearWakeUps(int counter)
 
 } // namespace
 
-// What a worker shares with the GUI thread; queued requests keep it alive.
+// What a worker shares with the GUI thread, under a lock of its own that no
+// other worker takes; queued requests keep it alive.
 struct TThreadGate
 {
     enum class TRequest { None, Pending, Running, Done };
 
+    std::mutex Lock;
     std::condition_variable Changed;
     std::atomic<bool> Terminated{false};
     int PauseCount = 1;
@@ -71,7 +69,7 @@ struct TThreadGate
 
     bool Paused() const { return PauseCount > 0 && !Terminated.load(std::memory_order_relaxed); }
 
-    // Waits while paused, with lock held on SyncLock, and says so meanwhile.
+    // Waits while paused, with Lock held, and says so meanwhile.
     void WaitWhilePaused(std::unique_lock<std::mutex> &lock)
     {
         Parked = true;
@@ -88,7 +86,8 @@ namespace {
 // An eventfd wakes it, not a queued call: Qt's own cross-thread delivery works
 // as well, but hands each wake-up over under Qt's internal locks, which
 // ThreadSanitizer cannot see, so it reports every request as a race. Here the
-// queue moves only under SyncLock and nothing but a counter crosses the kernel.
+// queue moves only under its own lock and nothing but a counter crosses the
+// kernel. Lock order: a gate's, then the queue's; never the other way.
 class TMainThreadQueue : public QObject
 {
 public:
@@ -101,22 +100,24 @@ public:
     }
 
     // Returns whether the GUI thread must be woken: the queue was empty.
-    [[nodiscard]] bool Post(TGatePtr gate) // with SyncLock held
+    [[nodiscard]] bool Post(TGatePtr gate) // with the gate's lock held
     {
+        std::lock_guard lock(FLock);
         FQueue.push_back(std::move(gate));
         return FQueue.size() == 1;
     }
 
     void WakeUp() { RaiseWakeUp(FWakeUp); }
 
-    void Withdraw(const TThreadGate *gate) // with SyncLock held
+    void Withdraw(const TThreadGate *gate) // with the gate's lock held
     {
+        std::lock_guard lock(FLock);
         std::erase_if(FQueue, [gate](const TGatePtr &queued) { return queued.get() == gate; });
     }
 
     std::size_t Waiting()
     {
-        std::lock_guard lock(SyncLock);
+        std::lock_guard lock(FLock);
         return FQueue.size();
     }
 
@@ -143,29 +144,34 @@ private:
         while (waiting-- > 0 && std::chrono::steady_clock::now() < until)
             if (TGatePtr gate = Next())
                 Serve(*gate);
-        bool more = false;
-        {
-            std::lock_guard lock(SyncLock);
-            more = !FQueue.empty();
-        }
-        if (more)
+        if (Waiting() > 0)
             WakeUp();
     }
 
     // The next request to begin. A terminated worker's is passed over: its
-    // worker withdraws it, and nothing runs for a worker told to stop.
+    // worker withdraws it, or has found it gone, and nothing runs for a
+    // worker told to stop.
     TGatePtr Next()
     {
-        std::lock_guard lock(SyncLock);
-        while (!FQueue.empty()) {
-            TGatePtr gate = std::move(FQueue.front());
-            FQueue.pop_front();
-            if (gate->Terminated.load(std::memory_order_relaxed))
+        while (TGatePtr gate = PopFront()) {
+            std::lock_guard lock(gate->Lock);
+            if (gate->Request != TThreadGate::TRequest::Pending ||
+                gate->Terminated.load(std::memory_order_relaxed))
                 continue;
             gate->Request = TThreadGate::TRequest::Running;
             return gate;
         }
         return nullptr;
+    }
+
+    TGatePtr PopFront()
+    {
+        std::lock_guard lock(FLock);
+        if (FQueue.empty())
+            return nullptr;
+        TGatePtr gate = std::move(FQueue.front());
+        FQueue.pop_front();
+        return gate;
     }
 
     static void Serve(TThreadGate &gate)
@@ -177,7 +183,7 @@ private:
             error = std::current_exception();
         }
         {
-            std::lock_guard lock(SyncLock);
+            std::lock_guard lock(gate.Lock);
             gate.Request = TThreadGate::TRequest::Done;
             gate.RequestError = error;
         }
@@ -186,6 +192,7 @@ private:
 
     int FWakeUp;
     QSocketNotifier FNotifier;
+    std::mutex FLock;
     std::deque<TGatePtr> FQueue;
 };
 
@@ -213,7 +220,7 @@ void TThread::Run()
 {
     AskForFineTimerSlack();
     {
-        std::unique_lock lock(SyncLock);
+        std::unique_lock lock(FGate->Lock);
         FGate->WaitWhilePaused(lock);
     }
     if (!Terminated()) {
@@ -230,7 +237,7 @@ void TThread::Resume()
 {
     bool moves = false;
     {
-        std::lock_guard lock(SyncLock);
+        std::lock_guard lock(FGate->Lock);
         moves = FGate->PauseCount > 0 && --FGate->PauseCount == 0;
     }
     if (moves)
@@ -239,20 +246,20 @@ void TThread::Resume()
 
 void TThread::Suspend()
 {
-    std::lock_guard lock(SyncLock);
+    std::lock_guard lock(FGate->Lock);
     ++FGate->PauseCount;
 }
 
 int TThread::PauseCount() const
 {
-    std::lock_guard lock(SyncLock);
+    std::lock_guard lock(FGate->Lock);
     return FGate->PauseCount;
 }
 
 void TThread::Terminate()
 {
     {
-        std::lock_guard lock(SyncLock);
+        std::lock_guard lock(FGate->Lock);
         FGate->Terminated.store(true, std::memory_order_release);
     }
     FGate->WakeWorker();
@@ -260,13 +267,13 @@ void TThread::Terminate()
 
 TThread::TRequestStats TThread::RequestStats() const
 {
-    std::lock_guard lock(SyncLock);
+    std::lock_guard lock(FGate->Lock);
     return FGate->Stats;
 }
 
 bool TThread::Parked() const
 {
-    std::lock_guard lock(SyncLock);
+    std::lock_guard lock(FGate->Lock);
     return FGate->Parked;
 }
 
@@ -299,14 +306,14 @@ std::exception_ptr TThread::FatalException() const
 void TThread::Synchronize(const std::function<void()> &method)
 {
     using TRequest = TThreadGate::TRequest;
-    std::unique_lock lock(SyncLock);
+    std::unique_lock lock(FGate->Lock);
     if (Terminated())
         return;
     FGate->Request = TRequest::Pending;
     FGate->Method = &method;
     const auto asked = std::chrono::steady_clock::now();
     if (TMainThreadQueue::Instance().Post(FGate)) {
-        // The GUI thread, woken, takes the lock first thing: not held meanwhile.
+        // The GUI thread, woken, takes this lock soon: not held meanwhile.
         lock.unlock();
         TMainThreadQueue::Instance().WakeUp();
         lock.lock();
@@ -329,7 +336,7 @@ void TThread::Synchronize(const std::function<void()> &method)
 void TThread::Sleep(int ms)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::unique_lock lock(SyncLock);
+    std::unique_lock lock(FGate->Lock);
     FGate->Changed.wait_until(lock, deadline, [this] { return Terminated(); });
     FGate->WaitWhilePaused(lock);
 }
