@@ -20,17 +20,20 @@ std::uint64_t Square(int value)
 class TQuarterOutline
 {
 public:
-    TQuarterOutline(int a, int b) : FRows(b / 2 + 1, TSpan{}), FParity(b % 2)
-    {
-        TraceFlatPart(a, b);
-        TraceSteepPart(a, b);
-    }
-
     struct TSpan
     {
         int Inner = -1;
         int Outer = -1;
     };
+
+    // Traced into rows, a buffer kept by the caller so that an ellipse
+    // allocates nothing once the buffer has grown to the largest seen.
+    TQuarterOutline(int a, int b, std::vector<TSpan> &rows) : FRows(rows), FParity(b % 2)
+    {
+        FRows.assign(static_cast<std::size_t>(b / 2 + 1), TSpan{});
+        TraceFlatPart(a, b);
+        TraceSteepPart(a, b);
+    }
 
     // Row offsets run parity, parity + 2, ... up to b.
     int RowOffset(std::size_t index) const { return FParity + 2 * static_cast<int>(index); }
@@ -81,7 +84,7 @@ private:
         }
     }
 
-    std::vector<TSpan> FRows;
+    std::vector<TSpan> &FRows;
     int FParity;
 };
 
@@ -104,7 +107,8 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
 
     // Doubled centre and semi-axes between the centres of the edge pixels.
     const int cx2 = left + right - 1, cy2 = top + bottom - 1;
-    const TQuarterOutline quarter(right - left - 1, bottom - top - 1);
+    static thread_local std::vector<TQuarterOutline::TSpan> rowBuffer;
+    const TQuarterOutline quarter(right - left - 1, bottom - top - 1, rowBuffer);
     const QRgb pen = ColorToRgb(Pen.Color), brush = ColorToRgb(Brush.Color);
     const auto &rows = quarter.Rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {

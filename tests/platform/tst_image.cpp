@@ -2,6 +2,7 @@
 // repaint. When frames come is the pacer's (tst_framepacer).
 
 #include "platform/Image.h"
+#include "support/Allocations.h"
 #include "support/PaintCounter.h"
 
 #include <QMainWindow>
@@ -125,6 +126,34 @@ private slots:
         shown.Draw(QRect(200, 100, 6, 6));
         QTRY_VERIFY(shown.Counter.Painted.contains(QPoint(202, 102)));
         QVERIFY(!shown.Counter.Painted.contains(QPoint(22, 22)));
+    }
+
+    // A planet's step (erase four marks, draw four) allocates nothing while
+    // its frame is pending: changes are kept in a list that keeps its room,
+    // each ellipse traced into a buffer that does too. (What a frame
+    // allocates is the frame's, 60 a second, not 400 steps'.)
+    void aStepAllocatesNothing()
+    {
+        TShownImage shown(TImage::TFrameSource::Timer);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
+        const auto step = [&](int at) {
+            for (int k = 0; k < 4; ++k) {
+                shown.Draw(QRect(20 + 50 * k, at, 6, 6));
+                shown.Draw(QRect(20 + 50 * k, at + 1, 6, 6));
+            }
+        };
+        // Frames of three steps each, until the list has room for three.
+        for (int frame = 0; frame < 3; ++frame) {
+            for (int k = 0; k < 3; ++k)
+                step(10 * k);
+            QTRY_VERIFY(!shown.Image.FramePending());
+        }
+        step(100);
+        QVERIFY(shown.Image.FramePending());
+        const std::uint64_t before = Allocations::Count();
+        step(110);
+        step(120);
+        QCOMPARE(Allocations::Count() - before, std::uint64_t(0));
     }
 
     // The frame the control asks of the compositor repaints what changed, not

@@ -1,0 +1,10 @@
+#pragma once
+// Test support: counts the heap allocations of this process (malloc, calloc,
+// realloc, operator new; Qt's included), for tests that a path allocates
+// nothing. Link support/Allocations.cpp into the test that uses it.
+
+#include <cstdint>
+
+namespace Allocations {
+std::uint64_t Count();
+}
