@@ -3,6 +3,8 @@
 
 #include "platform/FramePacer.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +40,9 @@ struct TPacedSurface
 {
     explicit TPacedSurface(TFrameSource source)
     {
+        // Frameless: the platform's frame margins, scaled, would tell a new
+        // scale by themselves.
+        Surface.setWindowFlag(Qt::FramelessWindowHint);
         Surface.resize(400, 300);
         Surface.show();
         Exposed = QTest::qWaitForWindowExposed(&Surface);
@@ -142,6 +147,46 @@ private slots:
         QCOMPARE(paced.Shown, std::vector<TPainted>{TPainted::Changes});
     }
 
+    // A frame that finds the window's buffer made anew (here, for a screen
+    // of another scale) paints the whole window, as Qt asked for its own
+    // frame too; otherwise only the changes.
+    void newBufferPaintsTheWholeWindow_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<TPainted>("painted");
+        QTest::newRow("same screen") << "single" << TPainted::Changes;
+        QTest::newRow("a screen of twice the scale") << "double" << TPainted::WholeWindow;
+    }
+
+    void newBufferPaintsTheWholeWindow()
+    {
+        QFETCH(QString, screen);
+        const auto named = [](const QString &name) {
+            const QList<QScreen *> screens = QGuiApplication::screens();
+            const auto found = std::find_if(screens.begin(), screens.end(),
+                                            [&](QScreen *each) { return each->name() == name; });
+            return found == screens.end() ? nullptr : *found;
+        };
+        QVERIFY2(named(QStringLiteral("single")) && named(QStringLiteral("double")),
+                 "the offscreen platform's two screens (tests/data/two-screens.json)");
+        TPacedSurface paced(TFrameSource::Compositor);
+        QVERIFY(paced.Exposed);
+        QWindow *window = paced.Surface.windowHandle();
+        QCOMPARE(window->screen(), named(QStringLiteral("single")));
+        QEvent update(QEvent::UpdateRequest);
+        paced.Pacer->RequestFrame(); // the buffer as shown
+        QCoreApplication::sendEvent(window, &update);
+        QCoreApplication::sendPostedEvents();
+        paced.Shown.clear();
+
+        paced.Surface.move(named(screen)->geometry().topLeft() + QPoint(10, 10));
+        QTRY_COMPARE(window->screen(), named(screen));
+        paced.Pacer->RequestFrame();
+        QCoreApplication::sendEvent(window, &update);
+        QCoreApplication::sendPostedEvents();
+        QTEST(paced.Shown.back(), "painted");
+    }
+
     // Stopped, a pacer shows nothing more, not even a frame already due.
     void stoppedPacerShowsNothing_data()
     {
@@ -241,5 +286,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TFramePacerTest)
+// Two screens of different scales, whatever platform the suite names.
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SOLAR_TEST_DATA "/two-screens.json");
+    QApplication application(argc, argv);
+    TFramePacerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_framepacer.moc"
