@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <csignal>
 
 using namespace Desktop;
 
@@ -109,6 +110,21 @@ private slots:
         QVERIFY2(!HasEnded(program.Process(), 3 * limit),
                  qPrintable(HowItEnded(program.Process(), program.Errors())));
         QCOMPARE(program.Errors(), QByteArray());
+    }
+
+    // A program that crashes says where: the suite preloads a handler that
+    // prints the backtrace of the thread that took the signal (in sanitized
+    // builds the sanitizer prints it). The process still ends by the crash.
+    void aCrashSaysWhere()
+    {
+        TRunningProgram program;
+        QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
+        QVERIFY(::kill(pid_t(program.Process().processId()), SIGSEGV) == 0);
+        QVERIFY(HasEnded(program.Process(), Patience));
+        const QByteArray said = program.Errors();
+        QVERIFY2(program.Process().exitStatus() == QProcess::CrashExit || program.Process().exitCode() != 0,
+                 qPrintable(HowItEnded(program.Process(), said)));
+        QVERIFY2(said.contains("libQt6Core.so"), said.constData());
     }
 
     // Exit while the planets move, at moments that fall anywhere in a step:

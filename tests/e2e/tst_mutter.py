@@ -333,7 +333,8 @@ class MutterTest(unittest.TestCase):
         """The guard on Qt's Wayland teardown does not end a hang of the
         program's own (here its workers' joins after Exit): that stays."""
         self.program.close()
-        self.launch(LD_PRELOAD=SLOW_CLOSE, SOLAR_SLOW_TO_CLOSE="workers",
+        preloaded = [path for path in (os.environ.get("LD_PRELOAD"), SLOW_CLOSE) if path]
+        self.launch(LD_PRELOAD=":".join(preloaded), SOLAR_SLOW_TO_CLOSE="workers",
                     ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
         self.start_planets()
         self.keyboard.alt(ord("p"))

@@ -58,8 +58,10 @@ inline QString HowItEnded(QProcess &child, const QByteArray &stderrText)
 inline QStringList SlowCloseSettings(int delayMs)
 {
     // AddressSanitizer wants its runtime first, and a preloaded library is not it.
+    const QString preloaded = qEnvironmentVariable("LD_PRELOAD");
     QStringList settings{
-        QStringLiteral("LD_PRELOAD=" SOLAR_SLOW_CLOSE),
+        QStringLiteral("LD_PRELOAD=") + (preloaded.isEmpty() ? QString() : preloaded + QLatin1Char(':')) +
+            QStringLiteral(SOLAR_SLOW_CLOSE),
         QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
     if (delayMs >= 0)
         settings << QStringLiteral("SOLAR_CLOSE_DELAY_MS=%1").arg(delayMs);
