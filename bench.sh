@@ -43,10 +43,12 @@ if [ "${1:-}" = "--profile" ]; then
     profile tests/support/on-wayland.sh weston
     exit
 fi
+# A crash of the benchmark says where (the display tests' preloaded library).
+crash_trace=LD_PRELOAD=$PWD/build-ci/tests/libsolar_crash_trace.so
 echo "== X11 (Xvfb)"
-XDG_RUNTIME_DIR=$runtime tests/support/on-xvfb.sh build-ci/bench/solar-bench "$@" | tee "$runtime/x11"
+env "$crash_trace" XDG_RUNTIME_DIR="$runtime" tests/support/on-xvfb.sh build-ci/bench/solar-bench "$@" | tee "$runtime/x11"
 echo "== Wayland (Weston, headless)"
-tests/support/on-wayland.sh weston build-ci/bench/solar-bench "$@" | tee "$runtime/wayland"
+env "$crash_trace" tests/support/on-wayland.sh weston build-ci/bench/solar-bench "$@" | tee "$runtime/wayland"
 # The two runs' CPU per step side by side: the goal is Wayland within 1.2 x of X11.
 python3 - "$runtime/x11" "$runtime/wayland" <<'EOF'
 import json, sys
