@@ -438,12 +438,25 @@ TRun MeasureNaivePort(std::chrono::milliseconds time)
 }
 
 // The hand-over in plain Qt, beside a shown window, weighed as the program is.
-double MeasureQtHandOver(std::chrono::milliseconds time)
+TRun MeasureQtHandOver(std::chrono::milliseconds time)
 {
     TQtHandOver handOver;
     handOver.show();
     RunEventLoopUntil([&] { return handOver.windowHandle() && handOver.windowHandle()->isExposed(); });
-    return Measure({[&] { return handOver.Steps(); }}, nullptr, time).CpuMicrosPerStep;
+    return Measure({[&] { return handOver.Steps(); }}, nullptr, time);
+}
+
+// The bare hand-over with as many workers as given, weighed as the program is.
+TRun MeasureBareHandOver(int count, std::chrono::milliseconds time)
+{
+    std::vector<std::unique_ptr<TBareWorker>> bare(count);
+    std::vector<TThread *> workers;
+    for (auto &worker : bare) {
+        worker = std::make_unique<TBareWorker>();
+        worker->Resume();
+        workers.push_back(worker.get());
+    }
+    return Measure(StepCounters(workers), nullptr, time);
 }
 
 TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &scales, int menuSamples,
@@ -452,21 +465,14 @@ TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &sca
     TFigures f;
     // The bare hand-over with as many workers as each measurement runs.
     for (int count : scales) {
-        std::vector<std::unique_ptr<TBareWorker>> bare(count);
-        std::vector<TThread *> workers;
-        for (auto &worker : bare) {
-            worker = std::make_unique<TBareWorker>();
-            worker->Resume();
-            workers.push_back(worker.get());
-        }
-        const TRun run = Measure(StepCounters(workers), nullptr, time);
+        const TRun run = MeasureBareHandOver(count, time);
         f.BareStepsWith[count] = Mean(run.StepsPerSecond);
         if (count == 4) {
             f.BareStepsPerSecond = f.BareStepsWith[count];
             f.BareCpuPerStep = run.CpuMicrosPerStep;
         }
     }
-    f.QtCpuPerStep = MeasureQtHandOver(time);
+    f.QtCpuPerStep = MeasureQtHandOver(time).CpuMicrosPerStep;
     for (int count : scales) {
         TWindows windows;
         for (int set = 0; set < count / 4; ++set)
@@ -674,18 +680,9 @@ int Profile(const QString &what, std::chrono::milliseconds time)
         // Frames not counted: the counter would be profiled with the program.
         run = Measure(StepCounters(AllPlanets()), nullptr, time);
     } else if (what == QLatin1String("bare")) {
-        std::vector<std::unique_ptr<TBareWorker>> bare(4);
-        std::vector<TThread *> workers;
-        for (auto &worker : bare) {
-            worker = std::make_unique<TBareWorker>();
-            worker->Resume();
-            workers.push_back(worker.get());
-        }
-        run = Measure(StepCounters(workers), nullptr, time);
+        run = MeasureBareHandOver(4, time);
     } else if (what == QLatin1String("qt")) {
-        TQtHandOver handOver;
-        handOver.show();
-        run = Measure({[&] { return handOver.Steps(); }}, nullptr, time);
+        run = MeasureQtHandOver(time);
     } else {
         std::fprintf(stderr, "unknown profile %s\n", qPrintable(what));
         return 2;

@@ -18,20 +18,18 @@ QAccessibleInterface *AccessibleImage(const QString &className, QObject *object)
 
 } // namespace
 
-TImage::TImage(QWidget *parent)
-    : QWidget(parent), FFrameSource(TFramePacer::FrameSourceFor(QGuiApplication::platformName()))
+TImage::TImage(QWidget *parent) : QWidget(parent)
 {
     static const bool accessible = (QAccessible::installFactory(AccessibleImage), true);
     Q_UNUSED(accessible);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetFrameSource(FFrameSource);
+    SetFrameSource(TFramePacer::FrameSourceFor(QGuiApplication::platformName()));
 }
 
 TImage::~TImage() = default;
 
 void TImage::SetFrameSource(TFrameSource source)
 {
-    FFrameSource = source;
     FPacer =
         TFramePacer::Make(source, *this, [this](TFramePacer::TPainted painted) { ShowChanges(painted); });
 }

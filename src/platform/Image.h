@@ -27,7 +27,6 @@ public:
     bool HasPicture() const { return FCanvas != nullptr; }
 
     // The platform's own by default; tests pace a control the other way too.
-    TFrameSource FrameSource() const { return FFrameSource; }
     void SetFrameSource(TFrameSource source);
 
     // No frame is waited for from now on; drawings made later are kept, not shown.
@@ -52,6 +51,5 @@ private:
     // where the last one drew. Kept as a list so that a step allocates
     // nothing; made a region once a frame.
     std::vector<QRect> FChanges;
-    TFrameSource FFrameSource;
     std::unique_ptr<TFramePacer> FPacer;
 };
