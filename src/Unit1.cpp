@@ -91,11 +91,13 @@ void TForm1::Exit1Click()
     QCoreApplication::quit();
 }
 
-// The close box, or the desktop's close.
+// The close box, or the desktop's close: the program ends as by Exit. The
+// window is not hidden first: it goes with the others, once the compositor's
+// last frame is taken.
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    StopPlanets();
-    QMainWindow::closeEvent(event);
+    event->ignore();
+    Exit1Click();
 }
 
 void TForm1::Settings1Click()

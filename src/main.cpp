@@ -1,16 +1,19 @@
 // Start-up: the command line, the application, the main window, the hidden
-// settings dialog, then the message loop until the program is asked to end;
-// once the program's own teardown is done, the libraries' teardown on Wayland
-// gets a time limit.
+// settings dialog, then the message loop until the program is asked to end.
+// On Wayland, the windows go once the compositor's last frames are taken, and
+// once the program's own teardown is done, the libraries' gets a time limit.
 
 #include "Forms.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/ExitGuard.h"
+#include "platform/FramePacer.h"
+#include "platform/FramesInFlight.h"
 
 #include <QApplication>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -59,6 +62,11 @@ bool AnswersAlone(const TCommandLine &commandLine, const QStringList &arguments)
     return false;
 }
 
+// How long the windows wait at the end for the frames they asked for: Qt
+// itself takes a window whose frame is 100 ms late as hidden; a busy machine
+// may take longer.
+constexpr std::chrono::milliseconds LastFramePatience{500};
+
 // Qt's Wayland plugin is the library whose teardown is known to hang. A hang
 // anywhere else is a fault to be seen, not ended in silence.
 bool TeardownMayHang()
@@ -94,6 +102,9 @@ int main(int argc, char *argv[])
         Form1->setWindowState(commandLine.ShowState);
         Form1->show();
         exitCode = QApplication::exec();
+        if (TFramePacer::FrameSourceFor(QGuiApplication::platformName()) ==
+            TFramePacer::TFrameSource::Compositor)
+            AwaitFramesInFlight(LastFramePatience);
     }
     if (TeardownMayHang())
         teardown.Arm(exitCode);

@@ -13,6 +13,7 @@ Usage: tst_mutter.py PROGRAM APP_ID SLOW_CLOSE_LIBRARY
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -329,13 +330,30 @@ class MutterTest(unittest.TestCase):
             self.keyboard.tap(ord("e"))
             self.ends_cleanly("run %d" % run)
 
+    def launch_slow_to_close(self, what, **settings):
+        """A fresh program, with what it closes made slow to close."""
+        self.program.close()
+        preloaded = [path for path in (os.environ.get("LD_PRELOAD"), SLOW_CLOSE) if path]
+        self.launch(LD_PRELOAD=":".join(preloaded), SOLAR_SLOW_TO_CLOSE=what,
+                    ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0", **settings)
+
+    def test_closed_while_a_frame_is_being_taken(self):
+        """Qt's Wayland plugin takes each frame callback on a thread of its
+        own; held there, a frame is being taken at almost any moment, so also
+        when the desktop closes the window: the window must not go before it."""
+        for run in range(1, 4):
+            self.launch_slow_to_close("frames", SOLAR_CLOSE_DELAY_MS="50")
+            self.start_planets()
+            self.program.process.send_signal(signal.SIGUSR1)
+            held = len(self.program.commits(self.surface))
+            self.assertTrue(wait_for(lambda: len(self.program.commits(self.surface)) >= held + 5), "no more frames")
+            self.keyboard.alt(F4)
+            self.ends_cleanly("run %d" % run)
+
     def test_a_hang_of_its_own_teardown_is_not_hidden(self):
         """The guard on Qt's Wayland teardown does not end a hang of the
         program's own (here its workers' joins after Exit): that stays."""
-        self.program.close()
-        preloaded = [path for path in (os.environ.get("LD_PRELOAD"), SLOW_CLOSE) if path]
-        self.launch(LD_PRELOAD=":".join(preloaded), SOLAR_SLOW_TO_CLOSE="workers",
-                    ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+        self.launch_slow_to_close("workers")
         self.start_planets()
         self.keyboard.alt(ord("p"))
         self.keyboard.tap(ord("e"))

@@ -1,14 +1,21 @@
 // Preloaded into the real program by a test: what it closes is slow to close,
 // SOLAR_CLOSE_DELAY_MS milliseconds, or never finishes where that is unset,
 // as a teardown that hangs would not. SOLAR_SLOW_TO_CLOSE names what: the
-// connection to the display server, X11's or Wayland's (the default), or the
-// join of a planet's worker ("workers"), the program's own.
+// connection to the display server, X11's or Wayland's (the default), the
+// join of a planet's worker ("workers"), the program's own, or ("frames"),
+// once the program is sent SIGUSR1, each frame callback that Qt's Wayland
+// plugin lets go of on a thread of its own as it takes it: one is then being
+// taken at almost any moment, the program's end too. Where SOLAR_CLOSE_LOG
+// names a file, a slow close of the display connection says there that it
+// began, so that a test sees how far the teardown got.
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -34,13 +41,43 @@ void DelayClose()
 
 // The library's own function: Qt loads the display libraries with its
 // platform plugin, out of RTLD_NEXT's reach.
+template <typename TFunction> TFunction LibraryFunction(const char *library, const char *name)
+{
+    return reinterpret_cast<TFunction>(dlsym(dlopen(library, RTLD_LAZY | RTLD_NOLOAD), name));
+}
+
+void Log(const char *line)
+{
+    const char *path = std::getenv("SOLAR_CLOSE_LOG");
+    const int file = path ? open(path, O_WRONLY | O_CREAT | O_APPEND, 0600) : -1;
+    if (file < 0)
+        return;
+    [[maybe_unused]] const auto written = write(file, line, std::strlen(line));
+    close(file);
+}
+
 template <typename TReturn> TReturn CloseAfterDelay(const char *library, const char *name, void *connection)
 {
-    if (SlowToClose("display"))
+    if (SlowToClose("display")) {
+        Log("closing\n");
         DelayClose();
-    void *loaded = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
-    using TClose = TReturn (*)(void *);
-    return reinterpret_cast<TClose>(dlsym(loaded, name))(connection);
+    }
+    return LibraryFunction<TReturn (*)(void *)>(library, name)(connection);
+}
+
+std::atomic<bool> FramesHeld{false};
+
+[[gnu::constructor]] void HoldFramesOnSignal()
+{
+    if (SlowToClose("frames"))
+        std::signal(SIGUSR1, [](int) { FramesHeld = true; });
+}
+
+bool TakenOffTheMainThread(void *proxy)
+{
+    static const auto className =
+        LibraryFunction<const char *(*)(void *)>("libwayland-client.so.0", "wl_proxy_get_class");
+    return gettid() != getpid() && std::strcmp(className(proxy), "wl_callback") == 0;
 }
 
 } // namespace
@@ -58,6 +95,15 @@ extern "C" void xcb_disconnect(void *connection)
 extern "C" void wl_display_disconnect(void *display)
 {
     CloseAfterDelay<void>("libwayland-client.so.0", "wl_display_disconnect", display);
+}
+
+extern "C" void wl_proxy_destroy(void *proxy)
+{
+    if (FramesHeld && TakenOffTheMainThread(proxy))
+        DelayClose();
+    static const auto destroy =
+        LibraryFunction<void (*)(void *)>("libwayland-client.so.0", "wl_proxy_destroy");
+    destroy(proxy);
 }
 
 // The workers, known by the name the program gives them (a thread that has

@@ -1,0 +1,13 @@
+#pragma once
+// Windows let go only once the compositor has answered the frames they asked
+// for. Qt's Wayland plugin (6.4) takes a frame callback on a thread of its
+// own: a window destroyed, or hidden, while one is being taken is used after
+// it is freed, or has its callback destroyed twice.
+
+#include <chrono>
+
+// Stops every shown window painting, asks each for a frame, and runs the
+// event loop until every one has come, or patience has passed (a compositor
+// that shows a window nowhere may never answer). A frame comes only once the
+// one asked for before has been taken, and nothing painted asks for another.
+void AwaitFramesInFlight(std::chrono::milliseconds patience);
