@@ -19,6 +19,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <fcntl.h>
 #include <unistd.h>
@@ -169,6 +170,38 @@ bool PlanetsMoveOnScreen(TPaintCounter &surface)
         Patience);
 }
 
+// Starts the real program, its close of the display connection made slow
+// where closeDelayMs is not 0 (never ending where < 0, noted in log where it
+// begins), and has KWin close its window once KWin knows it.
+bool StartAndCloseByKWin(QProcess &program, int closeDelayMs, const QString &log, QString &closing)
+{
+    if (closeDelayMs != 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &setting : SlowCloseSettings(closeDelayMs))
+            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        environment.insert(QStringLiteral("SOLAR_CLOSE_LOG"), log);
+        program.setProcessEnvironment(environment);
+    }
+    program.start(QStringLiteral(SOLAR_PROGRAM), {});
+    QStringList seen;
+    if (!QTest::qWaitFor(
+            [&] {
+                return !(seen = RunKWinScript(OnMainWindow(QStringLiteral("report(w.desktopFileName);"))))
+                            .isEmpty();
+            },
+            StartPatience)) {
+        qWarning("KWin never knew the window");
+        return false;
+    }
+    if (seen != QStringList{QStringLiteral(SOLAR_APP_ID)}) {
+        qWarning("KWin knows the window as %s", qPrintable(seen.join(QLatin1Char(' '))));
+        return false;
+    }
+    closing = RunKWinScript(OnMainWindow(QStringLiteral("report(w.closeable); w.closeWindow();")))
+                  .join(QLatin1Char(' '));
+    return true;
+}
+
 } // namespace
 
 class TKWinTest : public QObject
@@ -198,48 +231,43 @@ private slots:
     void realProgramAsKWinKnowsIt()
     {
         QFETCH(int, closeDelayMs);
-        QProcess program;
-        if (closeDelayMs != 0) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            for (const QString &setting : SlowCloseSettings(closeDelayMs))
-                environment.insert(setting.section(QLatin1Char('='), 0, 0),
-                                   setting.section(QLatin1Char('='), 1));
-            program.setProcessEnvironment(environment);
-        }
-        program.start(QStringLiteral(SOLAR_PROGRAM), {});
-        QStringList seen;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return !(seen = RunKWinScript(OnMainWindow(QStringLiteral("report(w.desktopFileName);"))))
-                            .isEmpty();
-            },
-            StartPatience));
-        QCOMPARE(seen, QStringList{QStringLiteral(SOLAR_APP_ID)});
-
-        const QStringList closing =
-            RunKWinScript(OnMainWindow(QStringLiteral("report(w.closeable); w.closeWindow();")));
         const QByteArray notice = QByteArray::fromStdString(
             TExitGuard::NoticeLine(QFileInfo(QStringLiteral(SOLAR_PROGRAM)).fileName().toStdString()));
         const int limit = int(std::chrono::milliseconds(TExitGuard::TeardownLimit).count());
         const bool hangs = closeDelayMs < 0, guarded = !TExitGuard::ExitWatched();
-        if (hangs && !guarded) {
-            QVERIFY(!HasEnded(program, 3 * limit));
-            QCOMPARE(program.readAllStandardError(), QByteArray());
-            program.kill();
-            QVERIFY(HasEnded(program, Patience));
+        // Qt's own hang, before the slow close began, hides whether a slow
+        // close is let finish: then the program is closed again, a few times.
+        for (int attempt = 1;; ++attempt) {
+            QTemporaryDir logFolder;
+            const QString log = logFolder.filePath(QStringLiteral("close.log"));
+            QProcess program;
+            QString closing;
+            QVERIFY(StartAndCloseByKWin(program, closeDelayMs, log, closing));
+            if (hangs && !guarded) {
+                QVERIFY(!HasEnded(program, 3 * limit));
+                QCOMPARE(program.readAllStandardError(), QByteArray());
+                program.kill();
+                QVERIFY(HasEnded(program, Patience));
+                return;
+            }
+            const bool ended = HasEnded(program, hangs ? 3 * limit + Patience : Patience);
+            const QByteArray said = program.readAllStandardError();
+            QVERIFY2(ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                     qPrintable(QStringLiteral("KWin closing: %1; the program: %2")
+                                    .arg(closing, HowItEnded(program, said))));
+            if (hangs) {
+                QCOMPARE(said, notice);
+            } else if (closeDelayMs == 0) {
+                QVERIFY2(said.isEmpty() || said == notice, said.constData());
+            } else if (said == notice && !QFile::exists(log) && attempt < 3) {
+                qWarning("Qt's teardown hung before its close began; closing a new program");
+                continue;
+            } else {
+                QVERIFY2(QFile::exists(log), "the teardown never came to close the connection");
+                QCOMPARE(said, QByteArray());
+            }
             return;
         }
-        const bool ended = HasEnded(program, hangs ? 3 * limit + Patience : Patience);
-        QByteArray said = program.readAllStandardError();
-        QVERIFY2(ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-                 qPrintable(QStringLiteral("KWin closing: %1; the program: %2")
-                                .arg(closing.join(QLatin1Char(' ')), HowItEnded(program, said))));
-        if (hangs)
-            QCOMPARE(said, notice);
-        else if (closeDelayMs == 0)
-            QVERIFY2(said.isEmpty() || said == notice, said.constData());
-        else
-            QCOMPARE(said, QByteArray());
     }
 
     // KWin stops the frames of a hidden window; shown again, it must paint.
