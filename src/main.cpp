@@ -7,13 +7,11 @@
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/ExitGuard.h"
-#include "platform/FramePacer.h"
 #include "platform/FramesInFlight.h"
 
 #include <QApplication>
 #include <QRegularExpression>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -62,11 +60,6 @@ bool AnswersAlone(const TCommandLine &commandLine, const QStringList &arguments)
     return false;
 }
 
-// How long the windows wait at the end for the frames they asked for: Qt
-// itself takes a window whose frame is 100 ms late as hidden; a busy machine
-// may take longer.
-constexpr std::chrono::milliseconds LastFramePatience{500};
-
 // Qt's Wayland plugin is the library whose teardown is known to hang. A hang
 // anywhere else is a fault to be seen, not ended in silence.
 bool TeardownMayHang()
@@ -101,10 +94,7 @@ int main(int argc, char *argv[])
         TForms forms;
         Form1->setWindowState(commandLine.ShowState);
         Form1->show();
-        exitCode = QApplication::exec();
-        if (TFramePacer::FrameSourceFor(QGuiApplication::platformName()) ==
-            TFramePacer::TFrameSource::Compositor)
-            AwaitFramesInFlight(LastFramePatience);
+        exitCode = RunUntilAskedToEnd();
     }
     if (TeardownMayHang())
         teardown.Arm(exitCode);

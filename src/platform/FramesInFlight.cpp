@@ -1,5 +1,7 @@
 #include "platform/FramesInFlight.h"
 
+#include "platform/FramePacer.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -56,4 +58,12 @@ void AwaitFramesInFlight(std::chrono::milliseconds patience)
         return;
     QTimer::singleShot(patience, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+int RunUntilAskedToEnd()
+{
+    const int exitCode = QApplication::exec();
+    if (TFramePacer::FrameSourceFor(QGuiApplication::platformName()) == TFramePacer::TFrameSource::Compositor)
+        AwaitFramesInFlight(LastFramePatience);
+    return exitCode;
 }

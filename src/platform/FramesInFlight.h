@@ -6,8 +6,18 @@
 
 #include <chrono>
 
+// How long the windows wait at the end for the frames they asked for: Qt
+// itself takes a window whose frame is 100 ms late as hidden; a busy machine
+// may take longer.
+inline constexpr std::chrono::milliseconds LastFramePatience{500};
+
 // Stops every shown window painting, asks each for a frame, and runs the
 // event loop until every one has come, or patience has passed (a compositor
 // that shows a window nowhere may never answer). A frame comes only once the
 // one asked for before has been taken, and nothing painted asks for another.
 void AwaitFramesInFlight(std::chrono::milliseconds patience);
+
+// The event loop until the application is asked to end; then, where the
+// compositor paces frames, the windows' last frames taken, so that they may
+// go. Returns the loop's exit code.
+int RunUntilAskedToEnd();

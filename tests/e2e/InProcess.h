@@ -3,6 +3,7 @@
 // program's own forms in this process, answered with Qt Test's keys, its
 // surface watched by its paints, and pauses of any process made on purpose.
 
+#include "platform/FramesInFlight.h"
 #include "support/PaintCounter.h"
 #include "support/Patience.h"
 #include "support/Program.h"
@@ -63,7 +64,7 @@ inline void ExitAtARandomMomentWhileMoving()
     QVERIFY(ShowAndStart());
     QTest::qWait(QRandomGenerator::global()->bounded(50, 600)); // anywhere in a step
     QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(RunUntilAskedToEnd(), 0);
 }
 
 // The surface keeps painting: a number of frames more from now.

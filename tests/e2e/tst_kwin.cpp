@@ -334,7 +334,7 @@ private slots:
         if (commands >= 3)
             Form1->Pause1->trigger();
         QTimer::singleShot(0, [] { RunKWinScript(OnMainWindow(QStringLiteral("w.closeWindow();"))); });
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(RunUntilAskedToEnd(), 0);
     }
 };
 

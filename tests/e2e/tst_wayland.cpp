@@ -120,7 +120,7 @@ private slots:
                                 .arg(window.Exposes)));
 
         QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(RunUntilAskedToEnd(), 0);
     }
 
     // Qt asks for a frame of its own when it turns its title bar on or off:

@@ -1,6 +1,7 @@
 // Stress: resizing, replacing sets, fuzzing the dialog's lists, ending the
 // program from every state, and a soak. Every case is bounded in count and time.
 
+#include "platform/FramesInFlight.h"
 #include "support/Process.h"
 #include "support/Program.h"
 
@@ -163,7 +164,7 @@ private slots:
         QVERIFY(Form1->FFormerPlanets.size() >= 19 * 4);
 
         QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(RunUntilAskedToEnd(), 0);
         for (const auto &former : Form1->FFormerPlanets)
             QTRY_VERIFY(former->Finished());
     }
@@ -267,7 +268,7 @@ private slots:
             else
                 Form1->Exit1->trigger();
         });
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(RunUntilAskedToEnd(), 0);
         // Stopped before the loop ended: nothing steps or awaits a frame while the windows go.
         std::vector<TThread *> workers;
         for (const auto &former : Form1->FFormerPlanets)
