@@ -8,11 +8,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <set>
+#include <map>
 
 namespace {
 
 // Counts off the windows as their frames come, and ends the loop with the last.
+// Each window is asked for a second frame once the first has come: Qt hands
+// that one over under the lock its frame thread holds while it takes a frame,
+// so the window is let go only once that thread has let go of the window too.
 class TFrameWatch : public QObject
 {
 public:
@@ -20,7 +23,7 @@ public:
 
     void Await(QWindow &window)
     {
-        FAwaited.insert(&window);
+        FAwaited[&window] = FramesAskedFor;
         window.installEventFilter(this);
         window.requestUpdate();
     }
@@ -30,16 +33,23 @@ protected:
     // The frame is taken, not painted: a paint would ask for another.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::UpdateRequest || FAwaited.erase(watched) == 0)
+        const auto awaited = FAwaited.find(watched);
+        if (event->type() != QEvent::UpdateRequest || awaited == FAwaited.end())
             return false;
+        if (--awaited->second > 0) {
+            static_cast<QWindow *>(watched)->requestUpdate();
+            return true;
+        }
+        FAwaited.erase(awaited);
         if (Done())
             FLoop.quit();
         return true;
     }
 
 private:
+    static constexpr int FramesAskedFor = 2;
     QEventLoop &FLoop;
-    std::set<QObject *> FAwaited;
+    std::map<QObject *, int> FAwaited;
 };
 
 } // namespace

@@ -4,8 +4,10 @@
 // connection to the display server, X11's or Wayland's (the default), the
 // join of a planet's worker ("workers"), the program's own, or ("frames"),
 // once the program is sent SIGUSR1, each frame callback that Qt's Wayland
-// plugin lets go of on a thread of its own as it takes it: one is then being
-// taken at almost any moment, the program's end too. Where SOLAR_CLOSE_LOG
+// plugin takes on a thread of its own, twice: as it lets go of the callback,
+// and as it wakes whoever waits for the frame, once it has handed the frame
+// over to the window's thread. A frame is then being taken at almost any
+// moment, the program's end too. Where SOLAR_CLOSE_LOG
 // names a file, a slow close of the display connection says there that it
 // began, so that a test sees how far the teardown got.
 
@@ -19,6 +21,7 @@
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -97,13 +100,27 @@ extern "C" void wl_display_disconnect(void *display)
     CloseAfterDelay<void>("libwayland-client.so.0", "wl_display_disconnect", display);
 }
 
+// Set while this thread takes a frame, from its callback's end to the wake-up.
+thread_local bool TakingAFrame = false;
+
 extern "C" void wl_proxy_destroy(void *proxy)
 {
-    if (FramesHeld && TakenOffTheMainThread(proxy))
+    if (FramesHeld && TakenOffTheMainThread(proxy)) {
         DelayClose();
+        TakingAFrame = true;
+    }
     static const auto destroy =
         LibraryFunction<void (*)(void *)>("libwayland-client.so.0", "wl_proxy_destroy");
     destroy(proxy);
+}
+
+extern "C" int pthread_cond_broadcast(pthread_cond_t *condition)
+{
+    if (std::exchange(TakingAFrame, false))
+        DelayClose();
+    using TBroadcast = int (*)(pthread_cond_t *);
+    static const auto broadcast = reinterpret_cast<TBroadcast>(dlsym(RTLD_NEXT, "pthread_cond_broadcast"));
+    return broadcast(condition);
 }
 
 // The workers, known by the name the program gives them (a thread that has
