@@ -10,6 +10,7 @@
 #include "NaivePort.h"
 #include "QtHandOver.h"
 #include "XServer.h"
+#include "platform/FramesInFlight.h"
 #include "support/Process.h"
 #include "support/Program.h"
 
@@ -389,7 +390,7 @@ int ProbeExit()
         std::fflush(stdout);
         Form1->Exit1->trigger();
     });
-    return QApplication::exec();
+    return RunUntilAskedToEnd();
 }
 
 struct TFigures
