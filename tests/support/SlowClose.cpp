@@ -7,9 +7,9 @@
 // plugin takes on a thread of its own, twice: as it lets go of the callback,
 // and as it wakes whoever waits for the frame, once it has handed the frame
 // over to the window's thread. A frame is then being taken at almost any
-// moment, the program's end too. Where SOLAR_CLOSE_LOG
-// names a file, a slow close of the display connection says there that it
-// began, so that a test sees how far the teardown got.
+// moment, the program's end too. Where SOLAR_CLOSE_LOG names a file, a slow
+// close of the display connection says there that it began, so that a test
+// sees how far the teardown got.
 
 #include <atomic>
 #include <chrono>
