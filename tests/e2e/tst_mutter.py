@@ -2,7 +2,8 @@
 """The real program natively on GNOME's compositor, mutter, headless: its title
 and app id as mutter hears them, "Settings", "Ok" and "Start" by keys, planets
 painted once for each frame mutter asks for on a 144 Hz monitor, and "Exit"
-and Alt+F4 ending it with code 0, Exit at random moments while the planets move too.
+and Alt+F4 ending it with code 0: Exit at random moments while the planets move
+too, and Alt+F4 while Qt's frame thread is held as it takes a frame.
 Keys come through mutter's remote-desktop interface; what the program tells
 mutter is read from its own protocol trace (WAYLAND_DEBUG).
 
