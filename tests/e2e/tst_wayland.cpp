@@ -53,9 +53,15 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return said("set_app_id(\"" SOLAR_APP_ID "\")"); }, StartPatience));
         QVERIFY(said("set_title(\"Solar system\")"));
         QImage shot;
-        QVERIFY2(QTest::qWaitFor([&] { return bool(ImageArea(shot = CompositorScreenshot())); }, Patience),
-                 shot.isNull() ? "Weston took no screenshot" : "Weston's screenshot shows no main window");
+        const bool shown =
+            QTest::qWaitFor([&] { return bool(ImageArea(shot = CompositorScreenshot())); }, Patience);
         program.kill();
+        // What the program last told Weston shows how far it got.
+        QVERIFY2(shown,
+                 qPrintable((shot.isNull() ? QStringLiteral("Weston took no screenshot")
+                                           : QStringLiteral("Weston's screenshot shows no main window")) +
+                            QStringLiteral("; the program's last messages:\n") +
+                            QString::fromLocal8Bit(protocol.right(3000))));
         program.waitForFinished(Patience);
     }
 
