@@ -181,11 +181,9 @@ public:
     explicit TRunningProgram(const QStringList &arguments = {}, const QStringList &environmentExtras = {},
                              bool visible = true)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ProgramEnvironment(environmentExtras);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntime.path());
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        for (const QString &extra : environmentExtras)
-            environment.insert(extra.section('=', 0, 0), extra.section('=', 1));
         FProcess.setProcessEnvironment(environment);
         FProcess.start(QStringLiteral(SOLAR_PROGRAM), arguments);
         // The X server must not reset between programs (-noreset), or a start can find it gone.

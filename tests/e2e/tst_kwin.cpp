@@ -175,13 +175,10 @@ bool PlanetsMoveOnScreen(TPaintCounter &surface)
 // begins), and has KWin close its window once KWin knows it.
 bool StartAndCloseByKWin(QProcess &program, int closeDelayMs, const QString &log, QString &closing)
 {
-    if (closeDelayMs != 0) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString &setting : SlowCloseSettings(closeDelayMs))
-            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-        environment.insert(QStringLiteral("SOLAR_CLOSE_LOG"), log);
-        program.setProcessEnvironment(environment);
-    }
+    QProcessEnvironment environment =
+        ProgramEnvironment(closeDelayMs != 0 ? SlowCloseSettings(closeDelayMs) : QStringList());
+    environment.insert(QStringLiteral("SOLAR_CLOSE_LOG"), log);
+    program.setProcessEnvironment(environment);
     program.start(QStringLiteral(SOLAR_PROGRAM), {});
     QStringList seen;
     if (!QTest::qWaitFor(

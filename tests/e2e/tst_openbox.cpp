@@ -181,7 +181,7 @@ private slots:
         QFETCH(QString, option);
         QFETCH(bool, display);
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ProgramEnvironment();
         if (!display)
             for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
                 environment.remove(QLatin1String(name));

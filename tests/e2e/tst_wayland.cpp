@@ -6,6 +6,7 @@
 // Run by on-wayland.sh, which starts Weston and sets WAYLAND_DISPLAY.
 
 #include "InProcess.h"
+#include "support/Process.h"
 #include "support/Screen.h"
 
 #include <QDir>
@@ -38,12 +39,21 @@ class TWaylandTest : public QObject
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland")); }
 
+    void realProgramMapsWithItsTitleAndAppId_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        // A frame later than Qt waits for hides the window until it comes,
+        // then shows it again: as a busy compositor does now and then. First, on
+        // a Weston no client has used yet, where the late frames come every time.
+        QTest::newRow("frames late") << QStringList{QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT=1")};
+        QTest::newRow("frames on time") << QStringList();
+    }
+
     void realProgramMapsWithItsTitleAndAppId()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        QFETCH(QStringList, settings);
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(ProgramEnvironment(settings << QStringLiteral("WAYLAND_DEBUG=client")));
         program.start(QStringLiteral(SOLAR_PROGRAM), {});
         // Read as it comes, all along: a traced program blocks on a full pipe.
         QByteArray protocol;

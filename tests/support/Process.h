@@ -52,6 +52,26 @@ inline QString HowItEnded(QProcess &child, const QByteArray &stderrText)
     return end + QStringLiteral("; stderr: ") + QString::fromLocal8Bit(stderrText.right(2000));
 }
 
+// This process's environment with settings ("NAME=value") put in.
+inline QProcessEnvironment EnvironmentWith(const QStringList &settings)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    return environment;
+}
+
+// The environment the real program starts in: a user's, as far as Qt can
+// tell. Qt Test marks its own processes, and a Qt that sees the mark in the
+// program acts as under test: Qt 6.11's Wayland plugin then blanks a window
+// whose expose painted nothing new, as after a frame answered late.
+inline QProcessEnvironment ProgramEnvironment(const QStringList &settings = {})
+{
+    QProcessEnvironment environment = EnvironmentWith(settings);
+    environment.remove(QStringLiteral("QT_QTESTLIB_RUNNING"));
+    return environment;
+}
+
 #ifdef SOLAR_SLOW_CLOSE
 // Settings for the real program's environment that preload a close of its
 // display connection that takes delayMs, or never ends where delayMs < 0.

@@ -3,6 +3,7 @@
 
 #include "Forms.h"
 #include "support/Commands.h"
+#include "support/Process.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -89,10 +90,8 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
     QString row = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())
         row += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnvironmentWith(settings);
     environment.insert(QStringLiteral("SOLAR_FRESH_PROCESS"), QStringLiteral("1"));
-    for (const QString &setting : settings)
-        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     // qemu-user cannot run the clone that QProcess starts a child with.
     if (qEnvironmentVariableIsSet("SOLAR_TEST_EMULATOR"))
         QSKIP("no child process under an emulator");
