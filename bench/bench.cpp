@@ -408,6 +408,7 @@ struct TFigures
     std::map<int, double> StepRatio;                   // by running workers, to the bare limit as many
     std::map<int, TFrameStats> FramesWith;             // by running workers
     std::map<int, std::vector<double>> MenuDelaysWith; // by running workers
+    TFrameStats FramesAmongBare;                       // four planets among bare workers, the most running
     double MenuBarPaintsPerSecond = 0;                 // four running
     double NaiveCpuPerStep = Missing;                  // the naive Qt port's
     TFrameStats NaiveFrames;
@@ -447,17 +448,35 @@ TRun MeasureQtHandOver(std::chrono::milliseconds time)
     return Measure({[&] { return handOver.Steps(); }}, nullptr, time);
 }
 
-// The bare hand-over with as many workers as given, weighed as the program is.
-TRun MeasureBareHandOver(int count, std::chrono::milliseconds time)
+// Bare workers, started, each also put in workers.
+std::vector<std::unique_ptr<TBareWorker>> StartBareWorkers(int count, std::vector<TThread *> &workers)
 {
-    std::vector<std::unique_ptr<TBareWorker>> bare(count);
-    std::vector<TThread *> workers;
+    std::vector<std::unique_ptr<TBareWorker>> bare(std::max(count, 0));
     for (auto &worker : bare) {
         worker = std::make_unique<TBareWorker>();
         worker->Resume();
         workers.push_back(worker.get());
     }
+    return bare;
+}
+
+// The bare hand-over with as many workers as given, weighed as the program is.
+TRun MeasureBareHandOver(int count, std::chrono::milliseconds time)
+{
+    std::vector<TThread *> workers;
+    const auto bare = StartBareWorkers(count, workers);
     return Measure(StepCounters(workers), nullptr, time);
+}
+
+// Four planets among bare workers, count in all: the frames as the load of
+// that many hand-overs leaves them, without the other planets' drawing.
+TFrameStats MeasureFramesAmongBareWorkers(int count, std::chrono::milliseconds time)
+{
+    TWindows windows;
+    StartNewSet();
+    std::vector<TThread *> workers = AllPlanets();
+    const auto bare = StartBareWorkers(count - int(workers.size()), workers);
+    return Measure(StepCounters(workers), Form1->Image1, time).Frames;
 }
 
 TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &scales, int menuSamples,
@@ -491,6 +510,8 @@ TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &sca
             f.MenuBarPaintsPerSecond = run.MenuBarPaintsPerSecond;
         }
     }
+    if (scales.back() > 4)
+        f.FramesAmongBare = MeasureFramesAmongBareWorkers(scales.back(), time);
     const TRun naive = MeasureNaivePort(time);
     f.NaiveCpuPerStep = naive.CpuMicrosPerStep;
     f.NaiveFrames = naive.Frames;
@@ -636,6 +657,17 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
         report.Row(QStringLiteral("Alt+P to menu, p99") + running, Percentile(delays, 0.99),
                    QStringLiteral("ms"), 100, QStringLiteral("100 ms (target)"), atMost(1),
                    QStringLiteral("<= 1"));
+    }
+    // What the load of as many hand-overs alone makes of the frames: the rest
+    // of the lateness is the other planets' drawing.
+    if (scales.back() > 4) {
+        const QString among = QStringLiteral("4 planets among %1 bare").arg(scales.back() - 4);
+        const auto p99Among = [](const TFigures &f) { return f.FramesAmongBare.P99Ms; };
+        report.Row(QStringLiteral("frame interval p99, ") + among, median(p99Among), QStringLiteral("ms"),
+                   periodMs, QStringLiteral("period"));
+        report.Row(QStringLiteral("frame interval p99, %1 running against bare").arg(scales.back()),
+                   median([&](const TFigures &f) { return f.FramesWith.at(scales.back()).P99Ms; }),
+                   QStringLiteral("ms"), median(p99Among), among);
     }
     const QString naive = QStringLiteral("naive Qt port");
     report.Row(QStringLiteral("naive Qt port: frames/s"),
