@@ -26,13 +26,19 @@ public:
         int Outer = -1;
     };
 
-    // Traced into rows, a buffer kept by the caller so that an ellipse
-    // allocates nothing once the buffer has grown to the largest seen.
-    TQuarterOutline(int a, int b, std::vector<TSpan> &rows) : FRows(rows), FParity(b % 2)
+    // Traces the quarter of an a by b ellipse unless it is the one traced
+    // last. The rows keep their room, so tracing allocates nothing once they
+    // have grown to the largest box seen.
+    void Trace(int a, int b)
     {
+        if (a == FTracedA && b == FTracedB)
+            return;
+        FParity = b % 2;
         FRows.assign(static_cast<std::size_t>(b / 2 + 1), TSpan{});
         TraceFlatPart(a, b);
         TraceSteepPart(a, b);
+        FTracedA = a;
+        FTracedB = b;
     }
 
     // Row offsets run parity, parity + 2, ... up to b.
@@ -84,9 +90,19 @@ private:
         }
     }
 
-    std::vector<TSpan> &FRows;
-    int FParity;
+    std::vector<TSpan> FRows;
+    int FTracedA = -1, FTracedB = -1;
+    int FParity = 0;
 };
+
+// Pixels fromX to toX of one line, clipped to the picture's width.
+void PaintSpan(QRgb *line, int width, int fromX, int toX, QRgb color)
+{
+    fromX = std::max(fromX, 0);
+    toX = std::min(toX, width - 1);
+    if (fromX <= toX)
+        std::fill(line + fromX, line + toX + 1, color);
+}
 
 } // namespace
 
@@ -107,20 +123,29 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
 
     // Doubled centre and semi-axes between the centres of the edge pixels.
     const int cx2 = left + right - 1, cy2 = top + bottom - 1;
-    static thread_local std::vector<TQuarterOutline::TSpan> rowBuffer;
-    const TQuarterOutline quarter(right - left - 1, bottom - top - 1, rowBuffer);
+    // A step paints eight boxes of one size: each thread keeps the outline it
+    // traced last.
+    static thread_local TQuarterOutline quarter;
+    quarter.Trace(right - left - 1, bottom - top - 1);
     const QRgb pen = ColorToRgb(Pen.Color), brush = ColorToRgb(Brush.Color);
     const auto &rows = quarter.Rows();
+    // Detached once here rather than by QImage::scanLine at every span.
+    uchar *const bits = FPicture.bits();
+    const qsizetype bytesPerLine = FPicture.bytesPerLine();
+    const int width = FPicture.width(), height = FPicture.height();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto span = rows[i];
         if (span.Outer < 0)
             continue;
         const int v = quarter.RowOffset(i);
         for (int y : {(cy2 - v) / 2, (cy2 + v) / 2}) {
-            PaintSpan(y, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, pen);
-            PaintSpan(y, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, pen);
-            if (Brush.Style == TBrushStyle::bsSolid)
-                PaintSpan(y, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, brush);
+            if (y >= 0 && y < height) {
+                auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+                PaintSpan(line, width, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, pen);
+                PaintSpan(line, width, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, pen);
+                if (Brush.Style == TBrushStyle::bsSolid)
+                    PaintSpan(line, width, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, brush);
+            }
             if (v == 0)
                 break;
         }
@@ -129,18 +154,6 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     const QRect changed = QRect(left, top, right - left, bottom - top) & FPicture.rect();
     if (FOnChange && !changed.isEmpty())
         FOnChange(changed);
-}
-
-void TCanvas::PaintSpan(int y, int fromX, int toX, QRgb color)
-{
-    if (y < 0 || y >= FPicture.height())
-        return;
-    fromX = std::max(fromX, 0);
-    toX = std::min(toX, FPicture.width() - 1);
-    if (fromX > toX)
-        return;
-    auto *line = reinterpret_cast<QRgb *>(FPicture.scanLine(y));
-    std::fill(line + fromX, line + toX + 1, color);
 }
 
 TColor TCanvas::Pixel(int x, int y) const

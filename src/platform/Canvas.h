@@ -39,8 +39,6 @@ public:
     const QImage &Picture() const { return FPicture; }
 
 private:
-    void PaintSpan(int y, int fromX, int toX, QRgb color);
-
     QImage FPicture;
     TChangeHandler FOnChange;
 };

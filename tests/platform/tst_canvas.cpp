@@ -45,15 +45,26 @@ private slots:
         QTest::addColumn<QString>("maskFile");
         QTest::addColumn<QSize>("box");
         QTest::addColumn<QPoint>("topLeft");
-        QTest::newRow("mark") << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(10, 10);
-        QTest::newRow("mark shifted by one") << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(11, 37);
-        QTest::newRow("mark half out left") << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(-3, 20);
-        QTest::newRow("mark half out at bottom right") << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(97, 77);
-        QTest::newRow("mark in the top left corner") << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(-4, -2);
-        QTest::newRow("sun") << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(10, 10);
-        QTest::newRow("sun shifted") << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(41, 13);
-        QTest::newRow("sun cut at the top") << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(30, -17);
-        QTest::newRow("sun cut at the right") << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(75, 40);
+        QTest::addColumn<QSize>("boxDrawnBefore"); // elsewhere, by the same thread
+        QTest::newRow("mark") << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(10, 10) << QSize();
+        QTest::newRow("mark shifted by one") << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(11, 37) << QSize();
+        QTest::newRow("mark half out left") << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(-3, 20) << QSize();
+        QTest::newRow("mark half out at bottom right")
+            << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(97, 77) << QSize();
+        QTest::newRow("mark in the top left corner")
+            << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(-4, -2) << QSize();
+        QTest::newRow("sun") << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(10, 10) << QSize();
+        QTest::newRow("sun shifted") << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(41, 13) << QSize();
+        QTest::newRow("sun cut at the top")
+            << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(30, -17) << QSize();
+        QTest::newRow("sun cut at the right")
+            << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(75, 40) << QSize();
+        QTest::newRow("mark after a taller box")
+            << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(10, 10) << QSize(6, 8);
+        QTest::newRow("mark after a wider box")
+            << "ellipse-6x6.txt" << QSize(6, 6) << QPoint(10, 10) << QSize(8, 6);
+        QTest::newRow("sun after a mark")
+            << "ellipse-40x40.txt" << QSize(40, 40) << QPoint(10, 10) << QSize(6, 6);
     }
 
     void ellipseMatchesReference()
@@ -61,6 +72,12 @@ private slots:
         QFETCH(QString, maskFile);
         QFETCH(QSize, box);
         QFETCH(QPoint, topLeft);
+        QFETCH(QSize, boxDrawnBefore);
+        if (!boxDrawnBefore.isEmpty()) {
+            TCanvas elsewhere(QSize(60, 60));
+            elsewhere.Ellipse(0, 0, 3, 3); // unlike every box here, so the next is traced afresh
+            elsewhere.Ellipse(0, 0, boxDrawnBefore.width(), boxDrawnBefore.height());
+        }
         const QStringList mask = ReadMask(maskFile);
         QVERIFY2(!mask.isEmpty(), qPrintable(maskFile));
 
