@@ -41,10 +41,17 @@ TCanvas &TImage::Canvas()
     return *FCanvas;
 }
 
+// An area that overlaps one kept already is joined to it: a planet's marks
+// over a frame overlap one another, and a few rectangles cost the region
+// arithmetic, the repaint and the flush far less than dozens do.
 void TImage::PictureChanged(const QRect &area)
 {
-    if (std::find(FChanges.begin(), FChanges.end(), area) == FChanges.end())
+    const auto overlapping = std::find_if(FChanges.begin(), FChanges.end(),
+                                          [&area](const QRect &kept) { return kept.intersects(area); });
+    if (overlapping == FChanges.end())
         FChanges.push_back(area);
+    else
+        *overlapping |= area;
     FPacer->RequestFrame();
 }
 

@@ -47,9 +47,9 @@ private:
     QRegion TakeChanges();
 
     std::unique_ptr<TCanvas> FCanvas;
-    // The areas changed since the last frame, each once: a step erases
-    // where the last one drew. Kept as a list so that a step allocates
-    // nothing; made a region once a frame.
+    // The areas changed since the last frame, those that overlap joined in
+    // one rectangle. Kept as a list so that a step allocates nothing; made a
+    // region once a frame.
     std::vector<QRect> FChanges;
     std::unique_ptr<TFramePacer> FPacer;
 };
