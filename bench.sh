@@ -22,8 +22,9 @@ chmod 700 "$runtime"
 # Records each spell (the program with four planets, the bare hand-over, the
 # hand-over in plain Qt) for its measured 5 s only, with call chains, then
 # sorts the samples by cause.
-profile() { # SERVER-WRAPPER...
-    local spell
+profile() { # TARGET SERVER-WRAPPER...
+    local target=$1 spell
+    shift
     for spell in program bare qt; do
         rm -f "$runtime/ctl" "$runtime/ack"
         mkfifo "$runtime/ctl" "$runtime/ack"
@@ -33,14 +34,14 @@ profile() { # SERVER-WRAPPER...
             -- build-ci/bench/solar-bench --profile=$spell >"$runtime/$spell.cpu"
         perf script -i "$runtime/$spell.data" -F comm,tid,ip,sym,dso 2>/dev/null >"$runtime/$spell.script"
     done
-    /usr/bin/python3 bench/profile.py "$runtime"
+    /usr/bin/python3 bench/profile.py "$runtime" "$target"
 }
 if [ "${1:-}" = "--profile" ]; then
     ensure_packages linux-perf
     echo "== X11 (Xvfb): CPU per step under the profiler, by cause"
-    profile tests/support/on-xvfb.sh
+    profile 1.3 tests/support/on-xvfb.sh
     echo "== Wayland (Weston, headless): CPU per step under the profiler, by cause"
-    profile tests/support/on-wayland.sh weston
+    profile 1.5 tests/support/on-wayland.sh weston
     exit
 fi
 # A crash of the benchmark says where (the display tests' preloaded library).

@@ -2,9 +2,10 @@
 """Where a step's CPU goes, by cause: reads `perf script` of each recorded
 spell (program, bare, qt) and the CPU per step each spell measured, and prints
 the microseconds per step of every cause, and the program's beyond the bare
-hand-over's.
+hand-over's; then the program without Qt's platform part to the bare
+hand-over, against the target for that display.
 
-    profile.py DIR   DIR holds NAME.script and NAME.cpu for each spell
+    profile.py DIR TARGET   DIR holds NAME.script and NAME.cpu for each spell
 """
 import re
 import sys
@@ -26,6 +27,7 @@ CAUSES = [
      r"|QSocketNotifier|do_poll|do_sys_poll|ep_poll|select|clock_nanosleep"),
     ("the event loop", r"g_main_context|QEventDispatcher|QEventLoop|QTimerInfoList|QCoreApplication"),
 ]
+PLATFORM = CAUSES[0][0]
 OTHER = "other"
 ORDER = [name for name, _ in CAUSES] + [OTHER]
 PATTERNS = [(name, re.compile(pattern)) for name, pattern in CAUSES]
@@ -63,7 +65,7 @@ def breakdown(directory, spell):
 
 
 def main():
-    directory = Path(sys.argv[1])
+    directory, target = Path(sys.argv[1]), float(sys.argv[2])
     spells = {spell: breakdown(directory, spell) for spell in ("program", "bare", "qt")}
     heads = ("program", "bare", "Qt hand-over", "program - bare")
     print(f"{'us per step, by cause':42}" + "".join(f"{head:>16}" for head in heads))
@@ -71,6 +73,11 @@ def main():
         values = [spells[s][1] if name == "all" else spells[s][0][name] for s in ("program", "bare", "qt")]
         print(f"{name:42}" + "".join(f"{value:16.1f}" for value in values + [values[0] - values[1]]))
     print("samples: " + ", ".join(f"{s} {spells[s][2]}" for s in spells))
+    (program, program_cpu, _), bare_cpu = spells["program"], spells["bare"][1]
+    # What the target holds the program to where the rest is the toolkit's.
+    ours = (program_cpu - program[PLATFORM]) / bare_cpu
+    print(f"Qt's platform part: {100 * program[PLATFORM] / program_cpu:.0f} % of the program's CPU; "
+          f"the rest to the bare hand-over: {ours:.2f} (target <= {target}: {'met' if ours <= target else 'MISSED'})")
 
 
 if __name__ == "__main__":
