@@ -4,7 +4,8 @@
 #   ./bench.sh           three runs of each measurement, medians (about a minute)
 #   ./bench.sh --quick   a few seconds, once: a smoke check
 #   ./bench.sh --soak [SECONDS]   four planets for a long while (300 s): memory flat, all still stepping
-#   ./bench.sh --profile   where a step's CPU goes, by cause, on X11 and Wayland (perf, as root)
+#   ./bench.sh --profile [STACK]   where a step's CPU goes, by cause, on X11 and Wayland (perf, as
+#                                  root); with trixie or forky, on that Debian's Qt in its chroot
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -19,25 +20,62 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 
-# Records each spell (the program with four planets, the bare hand-over, the
-# hand-over in plain Qt) for its measured 5 s only, with call chains, then
-# sorts the samples by cause.
+# Records one spell for its measured 5 s only, with call chains, into
+# NAME.script, and its CPU per step into NAME.cpu. With a stack, the spell
+# runs in its chroot and this machine's perf follows it by its process.
+record_spell() { # NAME SPELL SERVER-WRAPPER...
+    local name=$1 spell=$2 fifos=$runtime pid
+    shift 2
+    [ -z "$stack" ] || fifos=$PWD/build-$stack # seen in the chroot too
+    rm -f "$fifos/ctl" "$fifos/ack"
+    mkfifo "$fifos/ctl" "$fifos/ack"
+    local perf_record=(perf record -q -e cpu-clock -F 4999 --call-graph dwarf,16384 -D -1
+        --control="fifo:$fifos/ctl,$fifos/ack" -o "$runtime/$name.data")
+    if [ -z "$stack" ]; then
+        SOLAR_PERF_CONTROL=$fifos/ctl SOLAR_PERF_ACK=$fifos/ack XDG_RUNTIME_DIR=$runtime "$@" \
+            "${perf_record[@]}" -- build-ci/bench/solar-bench --profile=$spell >"$runtime/$name.cpu"
+        perf script -i "$runtime/$name.data" -F comm,tid,ip,sym,dso 2>/dev/null >"$runtime/$name.script"
+        return
+    fi
+    in_chroot "$stack" env SOLAR_PERF_CONTROL="$fifos/ctl" SOLAR_PERF_ACK="$fifos/ack" \
+        sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@" \
+        "build-$stack/bench/solar-bench" --profile=$spell >"$runtime/$name.cpu" &
+    for _ in $(seq 300); do
+        pid=$(pgrep -f "^build-$stack/bench/solar-bench --profile=$spell\$" | head -n 1) && break
+        sleep 0.1
+    done
+    "${perf_record[@]}" -p "$pid"
+    wait $!
+    # The program's own file, for its symbols, where the chroot saw it.
+    unshare --mount sh -c 'mount --bind "$1" "$2" && perf script -i "$3" -F comm,tid,ip,sym,dso 2>/dev/null' \
+        sh "$PWD" "$CHROOT_CACHE/$stack$PWD" "$runtime/$name.data" >"$runtime/$name.script"
+}
+
+# The program with four planets, the bare hand-over and the hand-over in
+# plain Qt, in three rounds of the three; then the samples sorted by cause.
 profile() { # TARGET SERVER-WRAPPER...
-    local target=$1 spell
+    local target=$1 round spell
     shift
-    for spell in program bare qt; do
-        rm -f "$runtime/ctl" "$runtime/ack"
-        mkfifo "$runtime/ctl" "$runtime/ack"
-        SOLAR_PERF_CONTROL=$runtime/ctl SOLAR_PERF_ACK=$runtime/ack XDG_RUNTIME_DIR=$runtime "$@" \
-            perf record -q -e cpu-clock -F 4999 --call-graph dwarf,16384 -D -1 \
-            --control="fifo:$runtime/ctl,$runtime/ack" -o "$runtime/$spell.data" \
-            -- build-ci/bench/solar-bench --profile=$spell >"$runtime/$spell.cpu"
-        perf script -i "$runtime/$spell.data" -F comm,tid,ip,sym,dso 2>/dev/null >"$runtime/$spell.script"
+    for round in 1 2 3; do
+        for spell in program bare qt; do
+            record_spell "$spell-$round" "$spell" "$@"
+        done
     done
     /usr/bin/python3 bench/profile.py "$runtime" "$target"
 }
 if [ "${1:-}" = "--profile" ]; then
     ensure_packages linux-perf
+    stack=${2:-}
+    if [ -n "$stack" ]; then
+        source scripts/chroot.sh
+        case " ${STACKS[*]} " in
+        *" $stack "*) ;;
+        *) echo "no stack $stack; the stacks are: ${STACKS[*]}" >&2; exit 2 ;;
+        esac
+        ensure_chroot "$stack" "$stack" amd64 "${STACK_PACKAGES[@]}"
+        in_chroot "$stack" sh -c 'cmake --preset "$0" >/dev/null && cmake --build --preset "$0" --target solar-bench' "$stack"
+        echo "== on ${STACK_NAMES[$stack]}"
+    fi
     echo "== X11 (Xvfb): CPU per step under the profiler, by cause"
     profile 1.3 tests/support/on-xvfb.sh
     echo "== Wayland (Weston, headless): CPU per step under the profiler, by cause"

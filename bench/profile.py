@@ -3,11 +3,13 @@
 spell (program, bare, qt) and the CPU per step each spell measured, and prints
 the microseconds per step of every cause, and the program's beyond the bare
 hand-over's; then the program without Qt's platform part to the bare
-hand-over, against the target for that display.
+hand-over, against the target for that display. Each figure is the median
+over the rounds, whose spells ran one after another.
 
-    profile.py DIR TARGET   DIR holds NAME.script and NAME.cpu for each spell
+    profile.py DIR TARGET   DIR holds SPELL-ROUND.script and SPELL-ROUND.cpu
 """
 import re
+import statistics
 import sys
 from collections import Counter
 from pathlib import Path
@@ -56,28 +58,34 @@ def cause_of(chain):
     return OTHER
 
 
-def breakdown(directory, spell):
-    """Microseconds per step of each cause in one spell."""
-    cpu = float((directory / f"{spell}.cpu").read_text().split()[-1])
-    counts = Counter(cause_of(chain) for chain in samples((directory / f"{spell}.script").read_text()))
+def breakdown(directory, name):
+    """Microseconds per step of each cause in one spell, their sum last."""
+    cpu = float((directory / f"{name}.cpu").read_text().split()[-1])
+    counts = Counter(cause_of(chain) for chain in samples((directory / f"{name}.script").read_text()))
     total = sum(counts.values())
-    return {name: cpu * counts[name] / total if total else 0.0 for name in ORDER}, cpu, total
+    return {cause: cpu * counts[cause] / total if total else 0.0 for cause in ORDER} | {"all": cpu}
+
+
+def ours_to_bare(program, bare):
+    """What the target holds the program to where the rest is the toolkit's."""
+    return (program["all"] - program[PLATFORM]) / bare["all"]
 
 
 def main():
     directory, target = Path(sys.argv[1]), float(sys.argv[2])
-    spells = {spell: breakdown(directory, spell) for spell in ("program", "bare", "qt")}
+    rounds = sorted(path.stem.split("-")[1] for path in directory.glob("program-*.cpu"))
+    spells = {spell: [breakdown(directory, f"{spell}-{r}") for r in rounds] for spell in ("program", "bare", "qt")}
+    median = {spell: {cause: statistics.median(b[cause] for b in spells[spell]) for cause in ORDER + ["all"]}
+              for spell in spells}
     heads = ("program", "bare", "Qt hand-over", "program - bare")
-    print(f"{'us per step, by cause':42}" + "".join(f"{head:>16}" for head in heads))
-    for name in ORDER + ["all"]:
-        values = [spells[s][1] if name == "all" else spells[s][0][name] for s in ("program", "bare", "qt")]
-        print(f"{name:42}" + "".join(f"{value:16.1f}" for value in values + [values[0] - values[1]]))
-    print("samples: " + ", ".join(f"{s} {spells[s][2]}" for s in spells))
-    (program, program_cpu, _), bare_cpu = spells["program"], spells["bare"][1]
-    # What the target holds the program to where the rest is the toolkit's.
-    ours = (program_cpu - program[PLATFORM]) / bare_cpu
-    print(f"Qt's platform part: {100 * program[PLATFORM] / program_cpu:.0f} % of the program's CPU; "
-          f"the rest to the bare hand-over: {ours:.2f} (target <= {target}: {'met' if ours <= target else 'MISSED'})")
+    print(f"{'us per step, by cause (median of %d)' % len(rounds):42}" + "".join(f"{head:>16}" for head in heads))
+    for cause in ORDER + ["all"]:
+        values = [median[spell][cause] for spell in spells]
+        print(f"{cause:42}" + "".join(f"{value:16.1f}" for value in values + [values[0] - values[1]]))
+    platform = statistics.median(b[PLATFORM] / b["all"] for b in spells["program"])
+    ours = statistics.median(ours_to_bare(p, b) for p, b in zip(spells["program"], spells["bare"]))
+    print(f"Qt's platform part: {100 * platform:.0f} % of the program's CPU; the rest to the bare hand-over: "
+          f"{ours:.2f} (target <= {target}: {'met' if ours <= target else 'MISSED'})")
 
 
 if __name__ == "__main__":
