@@ -44,6 +44,10 @@ record_spell() { # NAME SPELL SERVER-WRAPPER...
         pid=$(pgrep -f "^build-$stack/bench/solar-bench --profile=$spell\$" | head -n 1) && break
         sleep 0.1
     done
+    if [ -z "${pid:-}" ]; then
+        echo "bench.sh: the $spell spell did not start in $stack within 30 s" >&2
+        return 1
+    fi
     "${perf_record[@]}" -p "$pid"
     wait $!
     # The program's own file, for its symbols, where the chroot saw it.
