@@ -40,12 +40,14 @@ record_spell() { # NAME SPELL SERVER-WRAPPER...
     in_chroot "$stack" env SOLAR_PERF_CONTROL="$fifos/ctl" SOLAR_PERF_ACK="$fifos/ack" \
         sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@" \
         "build-$stack/bench/solar-bench" --profile=$spell >"$runtime/$name.cpu" &
+    local program="^build-$stack/bench/solar-bench --profile=$spell\$"
     for _ in $(seq 300); do
-        pid=$(pgrep -f "^build-$stack/bench/solar-bench --profile=$spell\$" | head -n 1) && break
+        pid=$(pgrep -f "$program" | head -n 1) && break
         sleep 0.1
     done
     if [ -z "${pid:-}" ]; then
         echo "bench.sh: the $spell spell did not start in $stack within 30 s" >&2
+        pkill -f "$program" || true # one that starts late would wait for perf for ever
         return 1
     fi
     "${perf_record[@]}" -p "$pid"
