@@ -57,14 +57,32 @@ record_spell() { # NAME SPELL SERVER-WRAPPER...
         sh "$PWD" "$CHROOT_CACHE/$stack$PWD" "$runtime/$name.data" >"$runtime/$name.script"
 }
 
+# One spell with no profiler, its CPU per step into NAME.cpu. The profiler's
+# own cost comes with every switch of threads, and so weighs more on the bare
+# hand-over, which is little else: ratios under it flatter the program.
+plain_spell() { # NAME SPELL SERVER-WRAPPER...
+    local name=$1 spell=$2
+    shift 2
+    if [ -z "$stack" ]; then
+        XDG_RUNTIME_DIR=$runtime "$@" build-ci/bench/solar-bench --profile=$spell >"$runtime/$name.cpu"
+    else
+        in_chroot "$stack" sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@" \
+            "build-$stack/bench/solar-bench" --profile=$spell >"$runtime/$name.cpu"
+    fi
+}
+
 # The program with four planets, the bare hand-over and the hand-over in
-# plain Qt, in three rounds of the three; then the samples sorted by cause.
+# plain Qt, in three rounds of the three and of the program and the bare
+# hand-over once more without the profiler; then the samples sorted by cause.
 profile() { # TARGET SERVER-WRAPPER...
     local target=$1 round spell
     shift
     for round in 1 2 3; do
         for spell in program bare qt; do
             record_spell "$spell-$round" "$spell" "$@"
+        done
+        for spell in program bare; do
+            plain_spell "plain-$spell-$round" "$spell" "$@"
         done
     done
     /usr/bin/python3 bench/profile.py "$runtime" "$target"

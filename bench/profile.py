@@ -3,10 +3,14 @@
 spell (program, bare, qt) and the CPU per step each spell measured, and prints
 the microseconds per step of every cause, and the program's beyond the bare
 hand-over's; then the program without Qt's platform part to the bare
-hand-over, against the target for that display. Each figure is the median
-over the rounds, whose spells ran one after another.
+hand-over, against the target for that display. That ratio is weighed on
+spells run without the profiler, whose own cost comes with every switch of
+threads and so weighs more on the bare hand-over; the profile gives only the
+share of Qt's platform part. Each figure is the median over the rounds, whose
+spells ran one after another.
 
-    profile.py DIR TARGET   DIR holds SPELL-ROUND.script and SPELL-ROUND.cpu
+    profile.py DIR TARGET   DIR holds SPELL-ROUND.script and SPELL-ROUND.cpu,
+                            and plain-SPELL-ROUND.cpu of program and bare
 """
 import re
 import statistics
@@ -66,9 +70,14 @@ def breakdown(directory, name):
     return {cause: cpu * counts[cause] / total if total else 0.0 for cause in ORDER} | {"all": cpu}
 
 
-def ours_to_bare(program, bare):
+def ours_to_bare(program, bare, platform_share):
     """What the target holds the program to where the rest is the toolkit's."""
-    return (program["all"] - program[PLATFORM]) / bare["all"]
+    return program * (1 - platform_share) / bare
+
+
+def plain_cpu(directory, name):
+    """CPU per step of a spell run without the profiler."""
+    return float((directory / f"plain-{name}.cpu").read_text().split()[-1])
 
 
 def main():
@@ -82,10 +91,15 @@ def main():
     for cause in ORDER + ["all"]:
         values = [median[spell][cause] for spell in spells]
         print(f"{cause:42}" + "".join(f"{value:16.1f}" for value in values + [values[0] - values[1]]))
-    platform = statistics.median(b[PLATFORM] / b["all"] for b in spells["program"])
-    ours = statistics.median(ours_to_bare(p, b) for p, b in zip(spells["program"], spells["bare"]))
-    print(f"Qt's platform part: {100 * platform:.0f} % of the program's CPU; the rest to the bare hand-over: "
-          f"{ours:.2f} (target <= {target}: {'met' if ours <= target else 'MISSED'})")
+    shares = [b[PLATFORM] / b["all"] for b in spells["program"]]
+    plain = {spell: [plain_cpu(directory, f"{spell}-{r}") for r in rounds] for spell in ("program", "bare")}
+    profiled = statistics.median(ours_to_bare(p["all"], b["all"], share)
+                                 for p, b, share in zip(spells["program"], spells["bare"], shares))
+    ours = statistics.median(ours_to_bare(p, b, share) for p, b, share in zip(plain["program"], plain["bare"], shares))
+    print(f"Qt's platform part: {100 * statistics.median(shares):.0f} % of the program's CPU. Without the profiler: "
+          f"the program {statistics.median(plain['program']):.1f} us a step, the bare hand-over "
+          f"{statistics.median(plain['bare']):.1f}; the rest to the bare hand-over: {ours:.2f} "
+          f"(target <= {target}: {'met' if ours <= target else 'MISSED'}; {profiled:.2f} under the profiler)")
 
 
 if __name__ == "__main__":
