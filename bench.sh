@@ -20,6 +20,15 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 
+# A spell's benchmark in the stack's chroot, with a runtime directory of its
+# own, under COMMAND (a server wrapper, with env and assignments before it).
+chroot_spell() { # SPELL COMMAND...
+    local spell=$1
+    shift
+    in_chroot "$stack" sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@" \
+        "build-$stack/bench/solar-bench" --profile=$spell
+}
+
 # Records one spell for its measured 5 s only, with call chains, into
 # NAME.script, and its CPU per step into NAME.cpu. With a stack, the spell
 # runs in its chroot and this machine's perf follows it by its process.
@@ -37,9 +46,8 @@ record_spell() { # NAME SPELL SERVER-WRAPPER...
         perf script -i "$runtime/$name.data" -F comm,tid,ip,sym,dso 2>/dev/null >"$runtime/$name.script"
         return
     fi
-    in_chroot "$stack" env SOLAR_PERF_CONTROL="$fifos/ctl" SOLAR_PERF_ACK="$fifos/ack" \
-        sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@" \
-        "build-$stack/bench/solar-bench" --profile=$spell >"$runtime/$name.cpu" &
+    chroot_spell "$spell" env SOLAR_PERF_CONTROL="$fifos/ctl" SOLAR_PERF_ACK="$fifos/ack" "$@" \
+        >"$runtime/$name.cpu" &
     local program="^build-$stack/bench/solar-bench --profile=$spell\$"
     for _ in $(seq 300); do
         pid=$(pgrep -f "$program" | head -n 1) && break
@@ -66,8 +74,7 @@ plain_spell() { # NAME SPELL SERVER-WRAPPER...
     if [ -z "$stack" ]; then
         XDG_RUNTIME_DIR=$runtime "$@" build-ci/bench/solar-bench --profile=$spell >"$runtime/$name.cpu"
     else
-        in_chroot "$stack" sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@" \
-            "build-$stack/bench/solar-bench" --profile=$spell >"$runtime/$name.cpu"
+        chroot_spell "$spell" "$@" >"$runtime/$name.cpu"
     fi
 }
 
