@@ -11,6 +11,7 @@
 #include "QtHandOver.h"
 #include "XServer.h"
 #include "platform/FramesInFlight.h"
+#include "platform/Image.h"
 #include "support/Process.h"
 #include "support/Program.h"
 
@@ -144,16 +145,20 @@ std::vector<TThread *> AllPlanets()
 
 // Where the frames are counted: at the X server (DAMAGE) where there is one;
 // on Wayland, whose compositor cannot be watched from outside, as the
-// surface's paints, each of which is one commit to the compositor.
+// surface's paints, each of which is one commit to the compositor: its paint
+// events, and an image control's frames painted without one.
 class TFrameWatch : public QObject
 {
 public:
     explicit TFrameWatch(QWidget &surface)
     {
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             FServer.emplace(std::uint32_t(surface.window()->winId()));
-        else
-            surface.installEventFilter(this);
+            return;
+        }
+        surface.installEventFilter(this);
+        if (auto *image = qobject_cast<TImage *>(&surface))
+            connect(image, &TImage::PaintedStraight, this, [this] { FPaints.push_back(TClock::now()); });
     }
     std::vector<TClock::time_point> Frames() const { return FServer ? FServer->Frames() : FPaints; }
     // What the counting itself costs this process, to be taken off its CPU time.

@@ -1,9 +1,11 @@
 #include "platform/Image.h"
 
 #include <QAccessibleWidget>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -74,9 +76,43 @@ void TImage::ShowChanges(TFramePacer::TPainted painted)
         // paints all of itself, in the same pass as the rest.
         window()->update();
         repaint();
-    } else {
+    } else if (!PaintStraight(changes)) {
         repaint(changes);
     }
+}
+
+// What a repaint of the control would put in the window's buffer, put there
+// directly: Qt's repaint of a child widget (an update request, its dirty
+// regions, a walk of the widget tree, a painter set up for the widget) costs
+// several times the drawing. Only where Qt would paint the control just so
+// and at once; otherwise its repaint decides.
+bool TImage::PaintStraight(const QRegion &changes)
+{
+    QBackingStore *store = backingStore();
+    QWindow *handle = window()->windowHandle();
+    const bool paintedNow = isVisible() && updatesEnabled() && handle && handle->isExposed();
+    // Qt composes windows of other kinds, and a buffer not yet sized has no paint device.
+    const bool rasterBuffer =
+        handle && handle->surfaceType() == QSurface::RasterSurface && store && !store->size().isEmpty();
+    if (!paintedNow || !rasterBuffer)
+        return false;
+    const QImage &picture = FCanvas->Picture();
+    const QRegion shown = changes & visibleRegion() & picture.rect();
+    if (shown.isEmpty())
+        return true;
+    const QPoint offset = mapTo(window(), QPoint());
+    const QRegion inWindow = shown.translated(offset);
+    store->beginPaint(inWindow);
+    {
+        QPainter painter(store->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &rect : shown)
+            painter.drawImage(rect.topLeft() + offset, picture, rect);
+    }
+    store->endPaint();
+    store->flush(inWindow, handle);
+    emit PaintedStraight(shown);
+    return true;
 }
 
 void TImage::paintEvent(QPaintEvent *event)

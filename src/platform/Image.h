@@ -38,6 +38,11 @@ public:
     // The refresh period of the screen the control is on now.
     std::chrono::nanoseconds FramePeriod() const { return FPacer->FramePeriod(); }
 
+signals:
+    // A frame's changes, in the control's coordinates, painted into the
+    // window's buffer and flushed without a paint event.
+    void PaintedStraight(const QRegion &area);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -45,6 +50,7 @@ private:
     void PictureChanged(const QRect &area);
     void ShowChanges(TFramePacer::TPainted painted);
     QRegion TakeChanges();
+    bool PaintStraight(const QRegion &changes);
 
     std::unique_ptr<TCanvas> FCanvas;
     // The areas changed since the last frame, those that overlap joined in

@@ -285,7 +285,7 @@ private slots:
         QFETCH(QString, showAgain);
         TForms forms;
         TPaintCounter surface;
-        Form1->Image1->installEventFilter(&surface);
+        surface.Watch(*Form1->Image1);
         QVERIFY(InProcess::ShowAndStart());
         QVERIFY(PlanetsMoveOnScreen(surface));
         for (int time = 1; time <= 2; ++time) {

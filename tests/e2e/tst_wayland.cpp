@@ -124,7 +124,7 @@ private slots:
         // Counted from the first frames on, once the menu bar has shown
         // "Start" disabled.
         TPaintCounter surface, window;
-        Form1->Image1->installEventFilter(&surface);
+        surface.Watch(*Form1->Image1);
         Form1->windowHandle()->installEventFilter(&window);
         QVERIFY(InProcess::KeepsPainting(surface));
         menu.Paints = 0;
@@ -146,7 +146,7 @@ private slots:
     {
         TForms forms;
         TPaintCounter surface, menu, window;
-        Form1->Image1->installEventFilter(&surface);
+        surface.Watch(*Form1->Image1);
         QVERIFY(InProcess::ShowAndStart());
         QVERIFY(InProcess::KeepsPainting(surface));
         Form1->MainMenu1->installEventFilter(&menu);
@@ -184,7 +184,7 @@ private slots:
         QFETCH(bool, compositor);
         TForms forms;
         TPaintCounter surface;
-        Form1->Image1->installEventFilter(&surface);
+        surface.Watch(*Form1->Image1);
         QVERIFY(InProcess::ShowAndStart());
         QVERIFY(InProcess::KeepsPainting(surface));
         const qint64 stopped = compositor ? qEnvironmentVariableIntValue("SOLAR_COMPOSITOR_PID")

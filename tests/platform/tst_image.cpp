@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -21,7 +22,7 @@ struct TShownImage
         Image.resize(400, 300);
         Image.show();
         if (QTest::qWaitForWindowExposed(&Image))
-            Image.installEventFilter(&Counter);
+            Counter.Watch(Image);
     }
 
     void Draw(QRect box) { Image.Canvas().Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1); }
@@ -29,6 +30,12 @@ struct TShownImage
     TImage Image;
     TPaintCounter Counter;
 };
+
+// What the window system holds of a window: its buffer as last flushed.
+QImage WindowBuffer(QWidget &window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
 
 QRgb ButtonFace(const QWidget &widget)
 {
@@ -96,7 +103,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&image));
         TCanvas &canvas = image.Canvas();
         TPaintCounter counter;
-        image.installEventFilter(&counter);
+        counter.Watch(image);
 
         QRegion drawn;
         for (int i = 0; i < 200; ++i) {
@@ -126,6 +133,53 @@ private slots:
         shown.Draw(QRect(200, 100, 6, 6));
         QTRY_VERIFY(shown.Counter.Painted.contains(QPoint(202, 102)));
         QVERIFY(!shown.Counter.Painted.contains(QPoint(22, 22)));
+    }
+
+    // A frame puts the picture's changes in the window's buffer where the
+    // control is, and only where the control can be seen: not on a sibling
+    // over the picture's far side, not while the window paints nothing.
+    void framesShowTheChangesWhereTheControlIsSeen_data()
+    {
+        QTest::addColumn<bool>("updatesEnabled");
+        QTest::newRow("painting") << true;
+        QTest::newRow("updates disabled") << false;
+    }
+
+    void framesShowTheChangesWhereTheControlIsSeen()
+    {
+        QFETCH(bool, updatesEnabled);
+        QWidget window;
+        window.resize(240, 140);
+        auto *image = new TImage(&window);
+        image->SetFrameSource(TImage::TFrameSource::Timer);
+        image->setGeometry(10, 30, 160, 80);
+        image->Canvas();
+        image->resize(100, 80); // the picture now reaches under the sibling
+        auto *sibling = new QWidget(&window);
+        sibling->setGeometry(110, 30, 80, 80);
+        sibling->setAutoFillBackground(true);
+        sibling->setPalette(QPalette(Qt::blue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint offset = image->pos();
+        const auto shownAt = [&](QPoint at) { return WindowBuffer(window).pixel(at + offset); };
+        QTRY_COMPARE(shownAt({50, 40}), ColorToRgb(clWhite));
+
+        window.setUpdatesEnabled(updatesEnabled);
+        TCanvas &canvas = image->Canvas();
+        canvas.Pen.Color = canvas.Brush.Color = clRed;
+        canvas.Ellipse(20, 20, 40, 40);
+        canvas.Ellipse(120, 20, 140, 40);
+        QTRY_VERIFY(!image->FramePending());
+
+        const QImage shown = WindowBuffer(window);
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const QRgb expected = updatesEnabled ? ColorToRgb(canvas.Pixel(x, y)) : ColorToRgb(clWhite);
+                QCOMPARE(shown.pixel(QPoint(x, y) + offset), expected);
+            }
+        }
+        QCOMPARE(shown.pixel(QPoint(130, 30) + offset), QColor(Qt::blue).rgb());
     }
 
     // A planet's step (erase four marks, draw four) allocates nothing while
@@ -172,7 +226,7 @@ private slots:
         QTRY_VERIFY(!image->FramePending());
         TPaintCounter menu, surface;
         window.menuBar()->installEventFilter(&menu);
-        image->installEventFilter(&surface);
+        surface.Watch(*image);
         for (int frame = 0; frame < 5; ++frame) {
             image->Canvas().Ellipse(10 * frame, 10, 10 * frame + 6, 16);
             QTRY_VERIFY(!image->FramePending());

@@ -1,6 +1,9 @@
 #pragma once
 // Test support: counts a widget's paint events and the areas they covered, or
-// the times a window was exposed.
+// the times a window was exposed. An image control's frames count too: they
+// paint into the window without a paint event.
+
+#include "platform/Image.h"
 
 #include <QEvent>
 #include <QObject>
@@ -14,14 +17,25 @@ public:
     QRegion Painted;
     int Exposes = 0;
 
+    void Watch(TImage &image)
+    {
+        image.installEventFilter(this);
+        connect(&image, &TImage::PaintedStraight, this, &TPaintCounter::Count);
+    }
+
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         Exposes += event->type() == QEvent::Expose;
-        if (event->type() == QEvent::Paint) {
-            ++Paints;
-            Painted += static_cast<QPaintEvent *>(event)->region();
-        }
+        if (event->type() == QEvent::Paint)
+            Count(static_cast<QPaintEvent *>(event)->region());
         return false;
+    }
+
+private:
+    void Count(const QRegion &area)
+    {
+        ++Paints;
+        Painted += area;
     }
 };
