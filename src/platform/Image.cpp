@@ -91,10 +91,12 @@ bool TImage::PaintStraight(const QRegion &changes)
     QBackingStore *store = backingStore();
     QWindow *handle = window()->windowHandle();
     const bool paintedNow = isVisible() && updatesEnabled() && handle && handle->isExposed();
+    // A control in a native window of its own is flushed to that window, not this one.
+    const bool inWindowsSurface = !internalWinId() && nativeParentWidget() == window();
     // Qt composes windows of other kinds, and a buffer not yet sized has no paint device.
     const bool rasterBuffer =
         handle && handle->surfaceType() == QSurface::RasterSurface && store && !store->size().isEmpty();
-    if (!paintedNow || !rasterBuffer)
+    if (!paintedNow || !inWindowsSurface || !rasterBuffer)
         return false;
     const QImage &picture = FCanvas->Picture();
     const QRegion shown = changes & visibleRegion() & picture.rect();

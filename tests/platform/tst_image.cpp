@@ -5,6 +5,7 @@
 #include "support/Allocations.h"
 #include "support/PaintCounter.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -31,7 +32,7 @@ struct TShownImage
     TPaintCounter Counter;
 };
 
-// What the window system holds of a window: its buffer as last flushed.
+// What the window system shows of a window, its native children included.
 QImage WindowBuffer(QWidget &window)
 {
     return window.screen()->grabWindow(window.winId()).toImage();
@@ -135,22 +136,29 @@ private slots:
         QVERIFY(!shown.Counter.Painted.contains(QPoint(22, 22)));
     }
 
-    // A frame puts the picture's changes in the window's buffer where the
-    // control is, and only where the control can be seen: not on a sibling
-    // over the picture's far side, not while the window paints nothing.
+    // A frame puts the picture's changes in the window where the control is,
+    // and only where the control can be seen: not on a sibling over the
+    // picture's far side, not while the window paints nothing, and in a
+    // native window of the control's own if it has one.
     void framesShowTheChangesWhereTheControlIsSeen_data()
     {
         QTest::addColumn<bool>("updatesEnabled");
-        QTest::newRow("painting") << true;
-        QTest::newRow("updates disabled") << false;
+        QTest::addColumn<bool>("native");
+        QTest::newRow("painting") << true << false;
+        QTest::newRow("updates disabled") << false << false;
+        QTest::newRow("in a native window of its own") << true << true;
     }
 
     void framesShowTheChangesWhereTheControlIsSeen()
     {
         QFETCH(bool, updatesEnabled);
+        QFETCH(bool, native);
+        if (native && QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("The offscreen platform keeps a native child's pixels in its window's buffer too");
         QWidget window;
         window.resize(240, 140);
         auto *image = new TImage(&window);
+        image->setAttribute(Qt::WA_NativeWindow, native);
         image->SetFrameSource(TImage::TFrameSource::Timer);
         image->setGeometry(10, 30, 160, 80);
         image->Canvas();
