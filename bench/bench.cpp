@@ -484,42 +484,49 @@ TFrameStats MeasureFramesAmongBareWorkers(int count, std::chrono::milliseconds t
     return Measure(StepCounters(workers), Form1->Image1, time).Frames;
 }
 
+// The program with as many planets as given, its figures put in f.
+void MeasureProgram(TFigures &f, int count, std::chrono::milliseconds time, int menuSamples)
+{
+    TWindows windows;
+    for (int set = 0; set < count / 4; ++set)
+        StartNewSet();
+    const TRun run = Measure(StepCounters(AllPlanets()), Form1->Image1, time, menuSamples);
+    f.StepRatio[count] = Mean(run.StepsPerSecond) / f.BareStepsWith.at(count);
+    f.FramesWith[count] = run.Frames;
+    if (menuSamples > 0)
+        f.MenuDelaysWith[count] = run.MenuDelaysMs;
+    if (count == 4) {
+        std::copy_n(run.StepsPerSecond.begin(), 4, f.StepsPerSecond.begin());
+        f.CpuPerStep = run.CpuMicrosPerStep;
+        f.Frames = run.Frames;
+        f.MenuBarPaintsPerSecond = run.MenuBarPaintsPerSecond;
+    }
+}
+
+// Each anchor is measured right before what it anchors: the machine drifts
+// over a run by more than the program's changes, and a ratio of two spells
+// far apart would weigh the drift.
 TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &scales, int menuSamples,
                      bool probes)
 {
     TFigures f;
-    // The bare hand-over with as many workers as each measurement runs.
     for (int count : scales) {
-        const TRun run = MeasureBareHandOver(count, time);
-        f.BareStepsWith[count] = Mean(run.StepsPerSecond);
+        const TRun bare = MeasureBareHandOver(count, time);
+        f.BareStepsWith[count] = Mean(bare.StepsPerSecond);
         if (count == 4) {
             f.BareStepsPerSecond = f.BareStepsWith[count];
-            f.BareCpuPerStep = run.CpuMicrosPerStep;
+            f.BareCpuPerStep = bare.CpuMicrosPerStep;
+            f.QtCpuPerStep = MeasureQtHandOver(time).CpuMicrosPerStep;
         }
-    }
-    f.QtCpuPerStep = MeasureQtHandOver(time).CpuMicrosPerStep;
-    for (int count : scales) {
-        TWindows windows;
-        for (int set = 0; set < count / 4; ++set)
-            StartNewSet();
-        const bool menus = count == scales.front() || count == scales.back();
-        const TRun run = Measure(StepCounters(AllPlanets()), Form1->Image1, time, menus ? menuSamples : 0);
-        f.StepRatio[count] = Mean(run.StepsPerSecond) / f.BareStepsWith.at(count);
-        f.FramesWith[count] = run.Frames;
-        if (menus)
-            f.MenuDelaysWith[count] = run.MenuDelaysMs;
+        MeasureProgram(f, count, time, count == scales.front() || count == scales.back() ? menuSamples : 0);
         if (count == 4) {
-            std::copy_n(run.StepsPerSecond.begin(), 4, f.StepsPerSecond.begin());
-            f.CpuPerStep = run.CpuMicrosPerStep;
-            f.Frames = run.Frames;
-            f.MenuBarPaintsPerSecond = run.MenuBarPaintsPerSecond;
+            const TRun naive = MeasureNaivePort(time);
+            f.NaiveCpuPerStep = naive.CpuMicrosPerStep;
+            f.NaiveFrames = naive.Frames;
         }
     }
     if (scales.back() > 4)
         f.FramesAmongBare = MeasureFramesAmongBareWorkers(scales.back(), time);
-    const TRun naive = MeasureNaivePort(time);
-    f.NaiveCpuPerStep = naive.CpuMicrosPerStep;
-    f.NaiveFrames = naive.Frames;
     if (probes)
         MeasureStartupAndExit(f);
     return f;
@@ -550,10 +557,19 @@ std::vector<double> PooledMenuDelays(const std::vector<TFigures> &runs, int coun
 class TReport
 {
 public:
-    // A figure, its ratio to an anchor where it has one, and the target the ratio must meet.
+    // A figure, its ratio to a constant anchor where it has one, and the target the ratio must meet.
     void Row(const QString &name, double value, const QString &unit, double anchor = 0,
              const QString &anchorName = {}, std::function<bool(double)> target = {},
              const QString &targetText = {})
+    {
+        RatioRow(name, value, unit, anchor > 0 ? value / anchor : Missing, anchorName, std::move(target),
+                 targetText);
+    }
+
+    // A figure and its ratio to an anchor measured beside it, median of the runs' own.
+    void RatioRow(const QString &name, double value, const QString &unit, double ratio,
+                  const QString &anchorName, std::function<bool(double)> target = {},
+                  const QString &targetText = {})
     {
         if (std::isnan(value)) {
             FOut << qSetFieldWidth(36) << Qt::left << name << qSetFieldWidth(0) << " missing: not measured\n";
@@ -565,8 +581,10 @@ public:
              << QString::number(value, 'f', 2) << qSetFieldWidth(0) << ' ' << qSetFieldWidth(8) << Qt::left
              << unit << qSetFieldWidth(0);
         QJsonObject figure{{"value", value}};
-        if (anchor > 0) {
-            const double ratio = value / anchor;
+        if (!anchorName.isEmpty() && std::isnan(ratio)) {
+            FOut << " ratio missing: its anchor was not measured";
+            FMissing = true;
+        } else if (!anchorName.isEmpty()) {
             FOut << " ratio " << QString::number(ratio, 'f', 3) << " to " << anchorName;
             figure["ratio"] = ratio;
             if (target) {
@@ -600,6 +618,14 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
         return [least, most](double ratio) { return ratio >= least && ratio <= most; };
     };
     const auto median = [&](auto get) { return MedianOf(runs, get); };
+    // The median of each run's own ratio of the two.
+    const auto ratio = [&](auto get, auto getAnchor) {
+        return MedianOf(runs, [&](const TFigures &f) { return get(f) / getAnchor(f); });
+    };
+    const auto cpu = [](const TFigures &f) { return f.CpuPerStep; };
+    const auto bareCpu = [](const TFigures &f) { return f.BareCpuPerStep; };
+    const auto qtCpu = [](const TFigures &f) { return f.QtCpuPerStep; };
+    const auto naiveCpu = [](const TFigures &f) { return f.NaiveCpuPerStep; };
     // Wayland's compositor frames cost more than a timer; its own target
     // against X11 is bench.sh's.
     const double cpuTarget = onX11 ? 1.3 : 1.5;
@@ -609,24 +635,25 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
                     .arg(runs.size())
                     .arg(QGuiApplication::platformName())
                     .arg(refresh));
-    const double bare = median([](const TFigures &f) { return f.BareStepsPerSecond; });
-    report.Row(QStringLiteral("bare hand-over steps/s"), bare, QStringLiteral("steps/s"));
-    for (int k = 0; k < 4; ++k)
-        report.Row(QStringLiteral("steps/s planet %1").arg(k + 1),
-                   median([k](const TFigures &f) { return f.StepsPerSecond[k]; }), QStringLiteral("steps/s"),
-                   bare, QStringLiteral("bare"), atLeast(0.99), QStringLiteral(">= 0.99"));
+    report.Row(QStringLiteral("bare hand-over steps/s"),
+               median([](const TFigures &f) { return f.BareStepsPerSecond; }), QStringLiteral("steps/s"));
+    for (int k = 0; k < 4; ++k) {
+        const auto steps = [k](const TFigures &f) { return f.StepsPerSecond[k]; };
+        report.RatioRow(QStringLiteral("steps/s planet %1").arg(k + 1), median(steps),
+                        QStringLiteral("steps/s"),
+                        ratio(steps, [](const TFigures &f) { return f.BareStepsPerSecond; }),
+                        QStringLiteral("bare"), atLeast(0.99), QStringLiteral(">= 0.99"));
+    }
     report.Row(QStringLiteral("orbit of planet 4"),
                median([](const TFigures &f) { return 500 / f.StepsPerSecond[3]; }), QStringLiteral("s"), 5,
                QStringLiteral("5 s (target)"));
-    report.Row(QStringLiteral("CPU per step"), median([](const TFigures &f) { return f.CpuPerStep; }),
-               QStringLiteral("us"), median([](const TFigures &f) { return f.BareCpuPerStep; }),
-               QStringLiteral("bare"), atMost(cpuTarget), QString::number(cpuTarget, 'f', 1).prepend(u"<= "));
-    report.Row(QStringLiteral("CPU per step against plain Qt's"),
-               median([](const TFigures &f) { return f.CpuPerStep; }), QStringLiteral("us"),
-               median([](const TFigures &f) { return f.QtCpuPerStep; }), QStringLiteral("Qt hand-over"));
-    report.Row(QStringLiteral("Qt hand-over: CPU per step"),
-               median([](const TFigures &f) { return f.QtCpuPerStep; }), QStringLiteral("us"),
-               median([](const TFigures &f) { return f.BareCpuPerStep; }), QStringLiteral("bare"));
+    report.RatioRow(QStringLiteral("CPU per step"), median(cpu), QStringLiteral("us"), ratio(cpu, bareCpu),
+                    QStringLiteral("bare"), atMost(cpuTarget),
+                    QString::number(cpuTarget, 'f', 1).prepend(u"<= "));
+    report.RatioRow(QStringLiteral("CPU per step against plain Qt's"), median(cpu), QStringLiteral("us"),
+                    ratio(cpu, qtCpu), QStringLiteral("Qt hand-over"));
+    report.RatioRow(QStringLiteral("Qt hand-over: CPU per step"), median(qtCpu), QStringLiteral("us"),
+                    ratio(qtCpu, bareCpu), QStringLiteral("bare"));
     for (int count : scales) {
         const QString running = QStringLiteral(", %1 running").arg(count);
         const auto frames = [count](const TFigures &f) { return f.FramesWith.at(count); };
@@ -668,11 +695,11 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
     if (scales.back() > 4) {
         const QString among = QStringLiteral("4 planets among %1 bare").arg(scales.back() - 4);
         const auto p99Among = [](const TFigures &f) { return f.FramesAmongBare.P99Ms; };
+        const auto p99 = [&](const TFigures &f) { return f.FramesWith.at(scales.back()).P99Ms; };
         report.Row(QStringLiteral("frame interval p99, ") + among, median(p99Among), QStringLiteral("ms"),
                    periodMs, QStringLiteral("period"));
-        report.Row(QStringLiteral("frame interval p99, %1 running against bare").arg(scales.back()),
-                   median([&](const TFigures &f) { return f.FramesWith.at(scales.back()).P99Ms; }),
-                   QStringLiteral("ms"), median(p99Among), among);
+        report.RatioRow(QStringLiteral("frame interval p99, %1 running against bare").arg(scales.back()),
+                        median(p99), QStringLiteral("ms"), ratio(p99, p99Among), among);
     }
     const QString naive = QStringLiteral("naive Qt port");
     report.Row(QStringLiteral("naive Qt port: frames/s"),
@@ -681,16 +708,14 @@ bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, b
     report.Row(QStringLiteral("naive Qt port: frame interval p99"),
                median([](const TFigures &f) { return f.NaiveFrames.P99Ms; }), QStringLiteral("ms"), periodMs,
                QStringLiteral("period"));
-    report.Row(QStringLiteral("naive Qt port: CPU per step"),
-               median([](const TFigures &f) { return f.NaiveCpuPerStep; }), QStringLiteral("us"),
-               median([](const TFigures &f) { return f.BareCpuPerStep; }), QStringLiteral("bare"));
-    report.Row(QStringLiteral("CPU per step against the naive port"),
-               median([](const TFigures &f) { return f.CpuPerStep; }), QStringLiteral("us"),
-               median([](const TFigures &f) { return f.NaiveCpuPerStep; }), naive, atMost(0.5),
-               QStringLiteral("<= 0.5"));
-    report.Row(QStringLiteral("frames/s against the naive port, 4 running"),
-               median([](const TFigures &f) { return f.Frames.PerSecond; }), QStringLiteral("/s"),
-               median([](const TFigures &f) { return f.NaiveFrames.PerSecond; }), naive);
+    report.RatioRow(QStringLiteral("naive Qt port: CPU per step"), median(naiveCpu), QStringLiteral("us"),
+                    ratio(naiveCpu, bareCpu), QStringLiteral("bare"));
+    report.RatioRow(QStringLiteral("CPU per step against the naive port"), median(cpu), QStringLiteral("us"),
+                    ratio(cpu, naiveCpu), naive, atMost(0.5), QStringLiteral("<= 0.5"));
+    const auto framesPerSecond = [](const TFigures &f) { return f.Frames.PerSecond; };
+    report.RatioRow(QStringLiteral("frames/s against the naive port, 4 running"), median(framesPerSecond),
+                    QStringLiteral("/s"),
+                    ratio(framesPerSecond, [](const TFigures &f) { return f.NaiveFrames.PerSecond; }), naive);
     report.Row(QStringLiteral("menu bar paints/s, 4 running"),
                median([](const TFigures &f) { return f.MenuBarPaintsPerSecond; }), QStringLiteral("/s"));
     if (onX11) {
