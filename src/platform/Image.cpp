@@ -18,6 +18,42 @@ QAccessibleInterface *AccessibleImage(const QString &className, QObject *object)
     return nullptr;
 }
 
+// Buffers that hold a pixel of the picture as the same 32 bits, once made opaque.
+bool HoldsOpaqueRgb32(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// What a painter's drawImage of the picture's rectangles at offset puts in a
+// 32-bit buffer at one device pixel a pixel, copied row by row: a painter's
+// setup costs a frame more than the copy. False, with nothing done, for a
+// buffer of any other kind.
+bool CopyInto(QPaintDevice &device, const QImage &picture, const QRegion &area, QPoint offset)
+{
+    if (device.devType() != QInternal::Image || picture.format() != QImage::Format_RGB32)
+        return false;
+    auto &buffer = static_cast<QImage &>(device);
+    if (!HoldsOpaqueRgb32(buffer.format()) || buffer.devicePixelRatio() != 1.0 ||
+        picture.devicePixelRatio() != 1.0)
+        return false;
+    uchar *const bits = buffer.bits(); // detached as a painter would
+    for (const QRect &rect : area) {
+        const QRect target = rect.translated(offset) & buffer.rect();
+        const QPoint from = target.topLeft() - offset;
+        for (int row = 0; row < target.height(); ++row) {
+            const auto *source =
+                reinterpret_cast<const QRgb *>(picture.constScanLine(from.y() + row)) + from.x();
+            auto *line =
+                reinterpret_cast<QRgb *>(bits + (target.y() + row) * buffer.bytesPerLine()) + target.x();
+            // A 32-bit RGB pixel is opaque, whatever its top byte holds.
+            std::transform(source, source + target.width(), line,
+                           [](QRgb pixel) { return pixel | 0xff000000u; });
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
@@ -105,7 +141,7 @@ bool TImage::PaintStraight(const QRegion &changes)
     const QPoint offset = mapTo(window(), QPoint());
     const QRegion inWindow = shown.translated(offset);
     store->beginPaint(inWindow);
-    {
+    if (!CopyInto(*store->paintDevice(), picture, shown, offset)) {
         QPainter painter(store->paintDevice());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect &rect : shown)
