@@ -128,6 +128,10 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     static thread_local TQuarterOutline quarter;
     quarter.Trace(right - left - 1, bottom - top - 1);
     const QRgb pen = ColorToRgb(Pen.Color), brush = ColorToRgb(Brush.Color);
+    const bool solid = Brush.Style == TBrushStyle::bsSolid;
+    // The outline and the fill between meet, so with a brush of the pen's
+    // color (every planet's mark) a line is one span.
+    const bool oneColor = solid && brush == pen;
     const auto &rows = quarter.Rows();
     // Detached once here rather than by QImage::scanLine at every span.
     uchar *const bits = FPicture.bits();
@@ -141,10 +145,14 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
         for (int y : {(cy2 - v) / 2, (cy2 + v) / 2}) {
             if (y >= 0 && y < height) {
                 auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
-                PaintSpan(line, width, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, pen);
-                PaintSpan(line, width, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, pen);
-                if (Brush.Style == TBrushStyle::bsSolid)
-                    PaintSpan(line, width, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, brush);
+                if (oneColor) {
+                    PaintSpan(line, width, (cx2 - span.Outer) / 2, (cx2 + span.Outer) / 2, pen);
+                } else {
+                    PaintSpan(line, width, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, pen);
+                    PaintSpan(line, width, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, pen);
+                    if (solid)
+                        PaintSpan(line, width, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, brush);
+                }
             }
             if (v == 0)
                 break;

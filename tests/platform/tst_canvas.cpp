@@ -81,18 +81,22 @@ private slots:
         const QStringList mask = ReadMask(maskFile);
         QVERIFY2(!mask.isEmpty(), qPrintable(maskFile));
 
-        const QSize pictureSize(100, 80);
-        TCanvas canvas(pictureSize);
-        canvas.Pen.Color = clRed;
-        canvas.Brush.Color = clRed;
-        canvas.Ellipse(topLeft.x(), topLeft.y(), topLeft.x() + box.width(), topLeft.y() + box.height());
+        // A brush of the pen's color is painted a line at a time, any other
+        // as outline and fill: both cover the same pixels.
+        for (const TColor brush : {clRed, clGreen}) {
+            const QSize pictureSize(100, 80);
+            TCanvas canvas(pictureSize);
+            canvas.Pen.Color = clRed;
+            canvas.Brush.Color = brush;
+            canvas.Ellipse(topLeft.x(), topLeft.y(), topLeft.x() + box.width(), topLeft.y() + box.height());
 
-        const QPoint origin = topLeft - QPoint(2, 2);
-        const QRect area(origin, QSize(mask.first().size(), mask.size()));
-        QCOMPARE(Snapshot(canvas, area), Clipped(mask, origin, pictureSize));
-        // Nothing is painted outside the mask's area either.
-        QCOMPARE(Snapshot(canvas, canvas.Picture().rect()).join(QString()).count(QLatin1Char('#')),
-                 Clipped(mask, origin, pictureSize).join(QString()).count(QLatin1Char('#')));
+            const QPoint origin = topLeft - QPoint(2, 2);
+            const QRect area(origin, QSize(mask.first().size(), mask.size()));
+            QCOMPARE(Snapshot(canvas, area), Clipped(mask, origin, pictureSize));
+            // Nothing is painted outside the mask's area either.
+            QCOMPARE(Snapshot(canvas, canvas.Picture().rect()).join(QString()).count(QLatin1Char('#')),
+                     Clipped(mask, origin, pictureSize).join(QString()).count(QLatin1Char('#')));
+        }
     }
 
     void whiteOverColorPaintsTheSameSet()
