@@ -10,6 +10,16 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libwayland-client.so\n";
 }
 
+// Libraries stay loaded until the process ends. One unloaded earlier takes with
+// it the pointers that still reach what it keeps, and LeakSanitizer, which looks
+// only at the end, reports that memory as lost, with no name left to suppress it
+// by: Mesa's software driver, which Qt's Wayland plugin loads and unloads, does
+// so. The program itself unloads nothing.
+extern "C" int dlclose(void *)
+{
+    return 0;
+}
+
 // A program with nothing wrong prints nothing: without this, LeakSanitizer
 // lists the suppressions it used at exit (libdbus keeps its allocation only
 // where no session bus address is set). A real leak is still reported.
