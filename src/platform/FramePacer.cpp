@@ -120,7 +120,7 @@ TCompositorPacer::TBufferShape TCompositorPacer::BufferShapeOf(const QWindow &wi
 bool TCompositorPacer::eventFilter(QObject *watched, QEvent *event)
 {
     auto *frameWindow = qobject_cast<QWindow *>(watched);
-    if (!Pending() || !frameWindow)
+    if (!Awaited() || !frameWindow)
         return false;
     if (event->type() == QEvent::UpdateRequest) {
         // Requests for frames are merged: one that finds a new buffer was
@@ -147,6 +147,12 @@ bool TCompositorPacer::eventFilter(QObject *watched, QEvent *event)
 void TCompositorPacer::FrameDue(TPainted painted)
 {
     FWatchdog.stop();
+    FShowQueued = true;
     QMetaObject::invokeMethod(
-        this, [this, painted] { Show(painted); }, Qt::QueuedConnection);
+        this,
+        [this, painted] {
+            FShowQueued = false;
+            Show(painted);
+        },
+        Qt::QueuedConnection);
 }

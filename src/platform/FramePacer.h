@@ -37,7 +37,7 @@ public:
     // Asks for a frame unless one is pending; show is called, from the event
     // loop, once it is due.
     void RequestFrame();
-    // True while a frame is awaited; nothing wakes up otherwise.
+    // True while a frame is awaited or due to be shown; nothing wakes up otherwise.
     virtual bool Pending() const = 0;
     // No frame from now on, not even one already due.
     void Stop();
@@ -94,7 +94,7 @@ class TCompositorPacer : public TFramePacer
 {
 public:
     TCompositorPacer(QWidget &surface, TShow show);
-    bool Pending() const override { return FWatchdog.isActive(); }
+    bool Pending() const override { return Awaited() || FShowQueued; }
 
     // How long a frame the compositor was asked for may keep the changes back
     // before they are shown without it, in frame periods.
@@ -102,10 +102,15 @@ public:
 
 protected:
     void AwaitFrame() override;
-    void StopWaiting() override { FWatchdog.stop(); }
+    void StopWaiting() override
+    {
+        FWatchdog.stop();
+        FShowQueued = false;
+    }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool Awaited() const { return FWatchdog.isActive(); }
     void FrameDue(TPainted painted);
     void Watch(QWindow &frameWindow);
     // What the window's buffer is made for. When it changes (title bar on or
@@ -121,6 +126,11 @@ private:
 
     // Runs exactly while a frame is awaited.
     QTimer FWatchdog;
+    // A frame is due and waits for the loop's next pass. It shows every change
+    // made meanwhile, so those ask for no frame of their own: a watchdog
+    // started then would run out a few periods after this frame, however busy
+    // the machine kept it, and show the next without the compositor.
+    bool FShowQueued = false;
     // The buffer the window had at the last frame; at first, the one Qt
     // painted whole when the window was shown.
     std::optional<TBufferShape> FBufferShape;

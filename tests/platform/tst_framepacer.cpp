@@ -141,10 +141,28 @@ private slots:
         QEvent update(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(window,
                                     arrival == QEvent::Expose ? static_cast<QEvent *>(&expose) : &update);
-        QVERIFY(!paced.Pacer->Pending());
+        QVERIFY(paced.Pacer->Pending()); // due, not yet shown
         QVERIFY(paced.Shown.empty());
         QCoreApplication::sendPostedEvents();
         QCOMPARE(paced.Shown, std::vector<TPainted>{TPainted::Changes});
+        QVERIFY(!paced.Pacer->Pending());
+    }
+
+    // Changes made while a due frame waits for the loop's next pass are shown
+    // by it and wait for nothing more: a watchdog started for them would show
+    // the changes after it without the compositor, as soon after that frame
+    // as a busy machine had held the frame back.
+    void changesWhileAFrameWaitsToBeShownAskForNoFrameOfTheirOwn()
+    {
+        TPacedSurface paced(TFrameSource::Compositor);
+        QVERIFY(paced.Exposed);
+        paced.Pacer->RequestFrame();
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(paced.Surface.windowHandle(), &update);
+        paced.Pacer->RequestFrame();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(paced.Shown.size(), std::size_t(1));
+        QVERIFY(!paced.Pacer->Pending());
     }
 
     // A frame that finds the window's buffer made anew (here, for a screen
