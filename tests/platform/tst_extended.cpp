@@ -26,6 +26,11 @@ double RandomDouble(QRandomGenerator &random)
     return std::ldexp(random.generateDouble() + 0.5, random.bounded(-30, 12));
 }
 
+bool SameBits(const TExtended &x, const TExtended &y)
+{
+    return x.Negative == y.Negative && x.Significand == y.Significand && x.Exponent == y.Exponent;
+}
+
 } // namespace
 
 class TExtendedTest : public QObject
@@ -53,14 +58,15 @@ private slots:
                            {"sum", ea + eb, x + y},
                            {"product of the rounded product", (ea * eb) * ea, (x * y) * x}};
             for (const auto &result : results) {
+                // The message is built only for a mismatch: 800 000 of them
+                // would take minutes where the tests run under emulation.
                 const TExtended native = TExtended::FromLongDouble(result.Native);
-                QVERIFY2(Bits(result.Emulated) == Bits(native) &&
-                             result.Emulated.ToDouble() == double(result.Native),
-                         qPrintable(QStringLiteral("%1 of %2 and %3: %4, the x87 %5")
-                                        .arg(QLatin1String(result.Name))
-                                        .arg(a, 0, 'g', 17)
-                                        .arg(b, 0, 'g', 17)
-                                        .arg(Bits(result.Emulated), Bits(native))));
+                if (!SameBits(result.Emulated, native) || result.Emulated.ToDouble() != double(result.Native))
+                    QFAIL(qPrintable(QStringLiteral("%1 of %2 and %3: %4, the x87 %5")
+                                         .arg(QLatin1String(result.Name))
+                                         .arg(a, 0, 'g', 17)
+                                         .arg(b, 0, 'g', 17)
+                                         .arg(Bits(result.Emulated), Bits(native))));
             }
         }
     }

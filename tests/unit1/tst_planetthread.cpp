@@ -109,8 +109,8 @@ private slots:
             for (int i = 0; i < 100000; ++i) {
                 native = TPlanetThread::NextAngle(native, speed);
                 emulated = ExtendedNextAngle(emulated, speed);
-                QVERIFY2(native == emulated,
-                         qPrintable(QStringLiteral("speed %1, step %2").arg(speed).arg(i)));
+                if (native != emulated) // a message for every step would be most of the time
+                    QFAIL(qPrintable(QStringLiteral("speed %1, step %2").arg(speed).arg(i)));
             }
         }
         QRandomGenerator random(7);
