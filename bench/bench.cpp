@@ -12,6 +12,7 @@
 #include "XServer.h"
 #include "platform/FramesInFlight.h"
 #include "platform/Image.h"
+#include "platform/X11Frames.h"
 #include "support/Process.h"
 #include "support/Program.h"
 
@@ -758,6 +759,7 @@ int Profile(const QString &what, std::chrono::milliseconds time)
 
 int main(int argc, char *argv[])
 {
+    SendFramesThroughTheConnection(); // as the program does
     QApplication application(argc, argv);
     QCommandLineParser parser;
     QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few seconds, once: a smoke check."));

@@ -8,6 +8,7 @@
 #include "platform/CommandLine.h"
 #include "platform/ExitGuard.h"
 #include "platform/FramesInFlight.h"
+#include "platform/X11Frames.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
     }
     // Declared first, so it still stands while the application closes down.
     TExitGuard teardown(TExitGuard::TeardownLimit);
+    SendFramesThroughTheConnection();
     QApplication application(argc, argv);
     NameTheApplication(argv[0]);
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLAR_APP_ID));

@@ -119,6 +119,9 @@ private slots:
     {
         TRunningProgram program;
         QVERIFY2(!program.Window().isEmpty(), "no window titled \"Solar system\": " + program.Errors());
+        // Painted, so in its event loop: a window is found while show() may
+        // still run in main(), where no frame of Qt Core is on the stack.
+        QVERIFY(ShownImageArea());
         QVERIFY(::kill(pid_t(program.Process().processId()), SIGSEGV) == 0);
         QVERIFY(HasEnded(program.Process(), Patience));
         const QByteArray said = program.Errors();

@@ -2,15 +2,22 @@
 // repaint. When frames come is the pacer's (tst_framepacer).
 
 #include "platform/Image.h"
+#include "platform/X11Frames.h"
 #include "support/Allocations.h"
 #include "support/PaintCounter.h"
+#include "support/Patience.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -42,6 +49,76 @@ QRgb ButtonFace(const QWidget &widget)
 {
     return ColorToRgb(clBtnFace, &widget.palette());
 }
+
+// The Xvfb serving this process's display (on-xvfb.sh starts one a test), or 0.
+pid_t XvfbOfThisDisplay()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const QDir processes(QStringLiteral("/proc"));
+    for (const QString &entry : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile commandLine(processes.filePath(entry + QStringLiteral("/cmdline")));
+        if (!commandLine.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+        if (arguments.value(0).endsWith("Xvfb") && arguments.contains(display))
+            return pid_t(entry.toInt());
+    }
+    return 0;
+}
+
+// A process stopped until resumed, and resumed by a watchdog if a test hangs
+// on it first: a test that stops its X server must not hang with it.
+class TStoppedProcess
+{
+public:
+    explicit TStoppedProcess(pid_t pid) : FPid(pid)
+    {
+        ::kill(FPid, SIGSTOP);
+        FWatchdog = std::thread([this] {
+            std::unique_lock lock(FMutex);
+            FTimedOut = !FResumeAsked.wait_for(lock, std::chrono::milliseconds(Patience),
+                                               [this] { return FResumed; });
+            ::kill(FPid, SIGCONT);
+        });
+    }
+    ~TStoppedProcess() { Resume(); }
+
+    // Stopped indeed: the signal is taken in on the process's next turn.
+    bool Stopped() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(FPid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+    }
+
+    void Resume()
+    {
+        {
+            const std::lock_guard lock(FMutex);
+            FResumed = true;
+        }
+        FResumeAsked.notify_one();
+        if (FWatchdog.joinable())
+            FWatchdog.join();
+    }
+
+    // Resumed by the watchdog, not by the test.
+    bool TimedOut()
+    {
+        const std::lock_guard lock(FMutex);
+        return FTimedOut;
+    }
+
+private:
+    const pid_t FPid;
+    std::mutex FMutex;
+    std::condition_variable FResumeAsked;
+    bool FResumed = false;
+    bool FTimedOut = false;
+    std::thread FWatchdog;
+};
 
 } // namespace
 
@@ -190,6 +267,42 @@ private slots:
         QCOMPARE(shown.pixel(QPoint(130, 30) + offset), QColor(Qt::blue).rgb());
     }
 
+    // A frame on X11 waits for no answer from the server: one slow to answer
+    // holds neither the GUI thread nor, through it, the workers. Every frame
+    // overlaps the last, as a moving planet's do.
+    void framesWaitForNoAnswerFromTheXServer()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("Only an X server is asked for an answer before a frame");
+        const pid_t server = XvfbOfThisDisplay();
+        QVERIFY2(server, "runs on an Xvfb of its own, as tests/support/on-xvfb.sh starts");
+        TShownImage shown(TImage::TFrameSource::Timer);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
+        shown.Image.Canvas().Pen.Color = shown.Image.Canvas().Brush.Color = clRed;
+        shown.Draw(QRect(20, 20, 6, 6));
+        QTRY_VERIFY(!shown.Image.FramePending());
+        const int paintsBefore = shown.Counter.Paints;
+        {
+            TStoppedProcess stopped(server);
+            QTRY_VERIFY(stopped.Stopped());
+            shown.Draw(QRect(22, 22, 6, 6));
+            QTRY_VERIFY_WITH_TIMEOUT(shown.Counter.Paints > paintsBefore, 2 * Patience);
+            QVERIFY2(!stopped.TimedOut(), "the frame waited until the server was resumed");
+        }
+        // Sent while the server was stopped, shown once it runs.
+        const QRegion framed = QRegion(20, 20, 6, 6) + QRegion(22, 22, 6, 6);
+        const auto shownAsDrawn = [&] {
+            const QImage shownNow = WindowBuffer(shown.Image);
+            for (const QRect &rect : framed)
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        if (shownNow.pixel(x, y) != ColorToRgb(shown.Image.Canvas().Pixel(x, y)))
+                            return false;
+            return true;
+        };
+        QTRY_VERIFY(shownAsDrawn());
+    }
+
     // A planet's step (erase four marks, draw four) allocates nothing while
     // its frame is pending: changes are kept in a list that keeps its room,
     // each ellipse traced into a buffer that does too. (What a frame
@@ -244,5 +357,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TImageTest)
+int main(int argc, char *argv[])
+{
+    SendFramesThroughTheConnection(); // as the program starts
+    QApplication application(argc, argv);
+    TImageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_image.moc"
