@@ -317,12 +317,23 @@ double Mean(const std::vector<double> &values)
     return values.empty() ? 0 : sum / double(values.size());
 }
 
+// Set in a probe's environment: the probe keeps Qt's defaults, as a
+// straightforward port would, rather than the program's choices.
+constexpr char QtDefaults[] = "SOLAR_BENCH_QT_DEFAULTS";
+
 // A fresh process of this benchmark in a probe mode: its output's lines as
 // numbers, then the time it ended; nothing if it failed or hung.
-std::optional<std::vector<double>> RunProbe(const QString &probe, TClock::time_point *startedAt)
+std::optional<std::vector<double>> RunProbe(const QString &probe, TClock::time_point *startedAt,
+                                            bool qtDefaults = false)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (qtDefaults) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_XCB_NO_MITSHM"));
+        environment.insert(QString::fromLatin1(QtDefaults), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+    }
     *startedAt = TClock::now();
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe=") + probe});
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit ||
@@ -445,6 +456,29 @@ TRun MeasureNaivePort(std::chrono::milliseconds time)
     return Measure({[&] { return port.Steps(); }}, &port, time);
 }
 
+// Probe: the naive port for a spell of the given milliseconds; prints its CPU
+// per step, then frames a second, median, p99 and longest frame interval.
+int ProbeNaivePort(std::chrono::milliseconds time)
+{
+    const TRun run = MeasureNaivePort(time);
+    for (double figure : {run.CpuMicrosPerStep, run.Frames.PerSecond, run.Frames.MedianMs, run.Frames.P99Ms,
+                          run.Frames.MaxMs})
+        std::printf("%.6f\n", figure);
+    return run.CpuMicrosPerStep > 0 ? 0 : 1;
+}
+
+// The naive port in a process of its own, on Qt's defaults: the program's
+// own choices of how frames reach the server are not the port's.
+void MeasureNaivePortApart(TFigures &f, std::chrono::milliseconds time)
+{
+    TClock::time_point started;
+    const auto figures = RunProbe(QStringLiteral("naive:%1").arg(time.count()), &started, true);
+    if (!figures || figures->size() < 5)
+        return;
+    f.NaiveCpuPerStep = figures->at(0);
+    f.NaiveFrames = {figures->at(1), figures->at(2), figures->at(3), figures->at(4)};
+}
+
 // The hand-over in plain Qt, beside a shown window, weighed as the program is.
 TRun MeasureQtHandOver(std::chrono::milliseconds time)
 {
@@ -520,11 +554,8 @@ TFigures MeasureOnce(std::chrono::milliseconds time, const std::vector<int> &sca
             f.QtCpuPerStep = MeasureQtHandOver(time).CpuMicrosPerStep;
         }
         MeasureProgram(f, count, time, count == scales.front() || count == scales.back() ? menuSamples : 0);
-        if (count == 4) {
-            const TRun naive = MeasureNaivePort(time);
-            f.NaiveCpuPerStep = naive.CpuMicrosPerStep;
-            f.NaiveFrames = naive.Frames;
-        }
+        if (count == 4)
+            MeasureNaivePortApart(f, time);
     }
     if (scales.back() > 4)
         f.FramesAmongBare = MeasureFramesAmongBareWorkers(scales.back(), time);
@@ -759,7 +790,8 @@ int Profile(const QString &what, std::chrono::milliseconds time)
 
 int main(int argc, char *argv[])
 {
-    SendFramesThroughTheConnection(); // as the program does
+    if (qEnvironmentVariableIsEmpty(QtDefaults))
+        SendFramesThroughTheConnection(); // as the program does
     QApplication application(argc, argv);
     QCommandLineParser parser;
     QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few seconds, once: a smoke check."));
@@ -778,6 +810,8 @@ int main(int argc, char *argv[])
             return ProbeExit();
         if (what == QLatin1String("startup") || what == QLatin1String("startup-minimal"))
             return ProbeStartup(what == QLatin1String("startup-minimal"));
+        if (what.startsWith(QLatin1String("naive:")))
+            return ProbeNaivePort(std::chrono::milliseconds(what.section(QLatin1Char(':'), 1).toInt()));
         std::fprintf(stderr, "unknown probe %s\n", qPrintable(what));
         return 2;
     }
