@@ -98,13 +98,17 @@ private slots:
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(Form2->ComboBox(k)->currentIndex(), k - 1);
 
+        // The window found anew in each screenshot: the first can still show the
+        // window of the test before, which the compositor fades out, and not
+        // yet this one, placed elsewhere.
         QImage shot;
         QString mismatch;
-        QVERIFY2(
-            QTest::qWaitFor(
-                [&] { return (mismatch = MarksMismatch(shot = CompositorScreenshot(), *area)).isEmpty(); },
-                Patience),
-            qPrintable(mismatch));
+        const auto marksShown = [&] {
+            area = ImageArea(shot = CompositorScreenshot());
+            mismatch = area ? MarksMismatch(shot, *area) : QStringLiteral("no sun on the screen");
+            return mismatch.isEmpty();
+        };
+        QVERIFY2(QTest::qWaitFor(marksShown, Patience), qPrintable(mismatch));
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(PlanetOffset(shot, *area, k).value_or(QPoint()), QPoint(58 * k, 0));
         TPaintCounter menu;
@@ -112,10 +116,7 @@ private slots:
         Form1->Start1->trigger();
         QVERIFY2(
             QTest::qWaitFor(
-                [&] {
-                    mismatch = MarksMismatch(shot = CompositorScreenshot(), *area);
-                    return mismatch.isEmpty() && PlanetOffset(shot, *area, 4).value_or(QPoint()).y() > 20;
-                },
+                [&] { return marksShown() && PlanetOffset(shot, *area, 4).value_or(QPoint()).y() > 20; },
                 Patience),
             qPrintable(mismatch.isEmpty() ? QStringLiteral("planet 4 not yet below the sun") : mismatch));
 
