@@ -163,12 +163,8 @@ inline QImage StillPicture(QRect area)
 // CPU time a process has used, in clock ticks, or -1.
 inline long long CpuTicks(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // Fields 14 and 15 (user, system), counted from the state after the name.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // Fields 14 and 15 (user, system), counted from the state.
+    const QList<QByteArray> fields = ProcessStatFields(pid);
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 

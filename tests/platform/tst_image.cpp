@@ -6,6 +6,7 @@
 #include "support/Allocations.h"
 #include "support/PaintCounter.h"
 #include "support/Patience.h"
+#include "support/Process.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,14 +85,7 @@ public:
     ~TStoppedProcess() { Resume(); }
 
     // Stopped indeed: the signal is taken in on the process's next turn.
-    bool Stopped() const
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(FPid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray line = stat.readAll();
-        return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
-    }
+    bool Stopped() const { return ProcessStatFields(FPid).value(0) == "T"; }
 
     void Resume()
     {

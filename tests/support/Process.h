@@ -20,6 +20,17 @@ inline long ProcessStatus(const char *field)
     return -1;
 }
 
+// The fields of /proc/PID/stat from the state on: the name before them may
+// hold spaces and brackets. Empty if there is no such process.
+inline QList<QByteArray> ProcessStatFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
 // Worker threads alive now, whatever else the libraries start. A thread just
 // joined can linger here for a moment, so compare with QTRY_COMPARE.
 inline int LiveWorkerThreads()
