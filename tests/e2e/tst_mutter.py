@@ -112,6 +112,13 @@ def commits_too_soon(frames, patience):
     return too_soon
 
 
+def tells_of_typing(m):
+    """A keyboard event, or a window's surface made or ended."""
+    if m.interface == "wl_keyboard":
+        return m.name in ("enter", "leave", "key", "modifiers")
+    return m.sent and (m.name in ("get_xdg_surface", "get_popup") or (m.interface, m.name) == ("wl_surface", "destroy"))
+
+
 def new_ids(arguments, interface):
     """The ids of the objects of an interface that a message's arguments name."""
     return re.findall(r"\b%s[@#](\d+)" % interface, arguments)
@@ -189,8 +196,24 @@ class Program:
         """How many times a window of the program got the keyboard."""
         return len(self.messages("wl_keyboard", "enter", sent=False))
 
+    def key_repeat_rates(self):
+        """The rates mutter told the program to repeat held keys at; 0 is never."""
+        return [int(m.arguments.split(",")[0]) for m in self.messages("wl_keyboard", "repeat_info", sent=False)]
+
     def keys_received(self):
         return len(self.messages("wl_keyboard", "key", sent=False))
+
+    def keyboard_story(self, since):
+        """What the program's windows heard of the keyboard from the trace's
+        message number since on, and the surfaces it made and ended: what a
+        failure of typing shows."""
+        told = [m for m in list(self.trace)[since:] if tells_of_typing(m)]
+        first = told[0].time if told else 0
+        return "".join(
+            "\n  %+.3f %s%s@%s.%s(%s)"
+            % (m.time - first, "-> " if m.sent else "", m.interface, m.object_id, m.name, m.arguments)
+            for m in told
+        )
 
     def main_surface(self):
         """The wl_surface of the first window the program made."""
@@ -248,6 +271,8 @@ class MutterTest(unittest.TestCase):
         self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
         self.surface = self.program.main_surface()
         self.assertTrue(wait_for(self.program.focus_changes), "the window never gets the keyboard")
+        # Taps only: a program stalled under load would take a tap for a held key (on-wayland.sh).
+        self.assertEqual(set(self.program.key_repeat_rates()), {0}, "mutter repeats held keys")
         self.assertTrue(wait_for(self.keys_arrive), "mutter's virtual keyboard types nothing")
 
     def keys_arrive(self):
@@ -258,6 +283,7 @@ class MutterTest(unittest.TestCase):
         return wait_for(lambda: self.program.keys_received() > received, 0.5)
 
     def start_planets(self):
+        since = len(self.program.trace)
         focused = self.program.focus_changes()
         self.keyboard.alt(ord("s"))
         self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "the dialog never gets the keyboard")
@@ -268,7 +294,8 @@ class MutterTest(unittest.TestCase):
         self.keyboard.tap(SPACE)
         # The closed dialog gives the keyboard back before the menu can take Alt+P.
         self.assertTrue(
-            wait_for(lambda: self.program.focus_changes() > focused), "the main window never gets the keyboard back"
+            wait_for(lambda: self.program.focus_changes() > focused),
+            "the main window never gets the keyboard back:" + self.program.keyboard_story(since),
         )
         before = len(self.program.commits(self.surface))
         self.keyboard.alt(ord("p"))

@@ -29,8 +29,14 @@ kwin)
         --socket solar --no-lockscreen >"$log" 2>&1 &
     ;;
 mutter)
+    # A test's key is a tap, never held: with repeat on, a program that stalls
+    # between a key's press and its release would take it for a held key and
+    # repeat it (Qt repeats keys itself on Wayland). mutter reads the setting
+    # through GSettings, here from a file of its own.
+    mkdir -p "$runtime/config/glib-2.0/settings"
+    printf '[org/gnome/desktop/peripherals/keyboard]\nrepeat=false\n' >"$runtime/config/glib-2.0/settings/keyfile"
     # Faster than 60 Hz, so that frames paced by anything but the compositor show.
-    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800@144 --wayland-display=solar >"$log" 2>&1 &
+    GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$runtime/config" mutter --headless --wayland --no-x11 --virtual-monitor 1280x800@144 --wayland-display=solar >"$log" 2>&1 &
     ;;
 *)
     echo "on-wayland.sh: no compositor $compositor" >&2
