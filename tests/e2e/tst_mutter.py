@@ -107,7 +107,7 @@ def commits_too_soon(frames, patience):
             last_commit = None
         else:
             if last_commit is not None and time - last_commit < patience:
-                too_soon.append(round(time - last_commit, 4))
+                too_soon.append((time, round(time - last_commit, 4)))
             last_commit = time
     return too_soon
 
@@ -117,6 +117,16 @@ def tells_of_typing(m):
     if m.interface == "wl_keyboard":
         return m.name in ("enter", "leave", "key", "modifiers")
     return m.sent and (m.name in ("get_xdg_surface", "get_popup") or (m.interface, m.name) == ("wl_surface", "destroy"))
+
+
+def story(messages):
+    """Messages as the trace told them, one a line, timed from the first."""
+    first = messages[0].time if messages else 0
+    return "".join(
+        "\n  %+.4f %s%s@%s.%s(%s)"
+        % (m.time - first, "-> " if m.sent else "", m.interface, m.object_id, m.name, m.arguments)
+        for m in messages
+    )
 
 
 def new_ids(arguments, interface):
@@ -207,13 +217,11 @@ class Program:
         """What the program's windows heard of the keyboard from the trace's
         message number since on, and the surfaces it made and ended: what a
         failure of typing shows."""
-        told = [m for m in list(self.trace)[since:] if tells_of_typing(m)]
-        first = told[0].time if told else 0
-        return "".join(
-            "\n  %+.3f %s%s@%s.%s(%s)"
-            % (m.time - first, "-> " if m.sent else "", m.interface, m.object_id, m.name, m.arguments)
-            for m in told
-        )
+        return story([m for m in list(self.trace)[since:] if tells_of_typing(m)])
+
+    def story_around(self, moment, span=0.05):
+        """Every message of the trace within span seconds of a moment."""
+        return story([m for m in list(self.trace) if abs(m.time - moment) <= span])
 
     def main_surface(self):
         """The wl_surface of the first window the program made."""
@@ -324,7 +332,12 @@ class MutterTest(unittest.TestCase):
         # next callback is a frame paced by something else, unless mutter's
         # callback was later than the program waits for one (a busy machine).
         too_soon = commits_too_soon(frames, COMPOSITOR_PATIENCE / REFRESH)
-        self.assertEqual(too_soon, [], "commits between two callbacks, and how often: %s" % spans)
+        self.assertEqual(
+            [gap for _, gap in too_soon],
+            [],
+            "commits between two callbacks, and how often: %s; around the first:%s"
+            % (spans, too_soon and self.program.story_around(too_soon[0][0])),
+        )
         # Every callback answered with a frame while the planets move.
         self.assertGreaterEqual(between.count(1), 0.9 * len(between), "commits between callbacks: %s" % spans)
         # Never faster than the monitor refreshes; a busy machine only slows it.
