@@ -133,10 +133,16 @@ bool TCompositorPacer::eventFilter(QObject *watched, QEvent *event)
         FrameDue(newBuffer ? TPainted::WholeWindow : TPainted::Changes);
         return true;
     }
-    // Shown again after being hidden, a window may never get the frame it
-    // asked for before: Qt forgets to deliver it, and asks for no other.
-    if (event->type() == QEvent::Expose && frameWindow->isExposed())
-        FrameDue(TPainted::Changes);
+    // Shown again after being hidden, or after a frame so late that Qt
+    // counted the window as hidden, a window may never get the frame it asked
+    // for before: Qt forgets to deliver it, and asks for no other. Qt repaints
+    // and commits the exposed window as soon as this event reaches it, so the
+    // changes go into that repaint: a frame of their own would follow it at
+    // once, with no frame of the compositor's between.
+    if (event->type() == QEvent::Expose && frameWindow->isExposed()) {
+        FWatchdog.stop();
+        Show(TPainted::WithExposure);
+    }
     return false;
 }
 

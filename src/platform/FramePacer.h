@@ -22,8 +22,10 @@ public:
     using TClock = std::chrono::steady_clock;
 
     // What a frame must paint: the surface's changes, or the whole window
-    // (its buffer was made anew and Qt asked for all of it).
-    enum class TPainted { Changes, WholeWindow };
+    // (its buffer was made anew and Qt asked for all of it); or the changes
+    // only marked for the repaint Qt is about to make of the exposed window,
+    // which shows them in the same commit.
+    enum class TPainted { Changes, WholeWindow, WithExposure };
     using TShow = std::function<void(TPainted)>;
 
     // What says when a frame is due: a timer on the screen's refresh, or the

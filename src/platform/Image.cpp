@@ -112,6 +112,8 @@ void TImage::ShowChanges(TFramePacer::TPainted painted)
         // paints all of itself, in the same pass as the rest.
         window()->update();
         repaint();
+    } else if (painted == TFramePacer::TPainted::WithExposure) {
+        update(changes);
     } else if (!PaintStraight(changes)) {
         repaint(changes);
     }

@@ -31,6 +31,7 @@ SLOW_CLOSE = sys.argv.pop(1)  # preloaded, makes what the program closes slow to
 TEARDOWN_LIMIT = 5  # s, the guard's on Qt's Wayland teardown
 REFRESH = 144  # Hz of mutter's virtual monitor (on-wayland.sh)
 COMPOSITOR_PATIENCE = 6  # frame periods the program waits for a callback (TCompositorPacer::Patience)
+COARSE_TIMER_SLACK = 0.05  # of its interval, how early Qt's default (coarse) timer may fire
 FRAMES_JUDGED = 200  # frame callbacks of the planets moving, each with its commit
 
 GUARD_NOTICE = "ending before the libraries finished closing down"
@@ -331,7 +332,7 @@ class MutterTest(unittest.TestCase):
         # A frame mutter asked for, and no more: a second commit before the
         # next callback is a frame paced by something else, unless mutter's
         # callback was later than the program waits for one (a busy machine).
-        too_soon = commits_too_soon(frames, COMPOSITOR_PATIENCE / REFRESH)
+        too_soon = commits_too_soon(frames, COMPOSITOR_PATIENCE * (1 - COARSE_TIMER_SLACK) / REFRESH)
         self.assertEqual(
             [gap for _, gap in too_soon],
             [],

@@ -120,32 +120,36 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return paced.Shown.size() == 2; }, 10000));
     }
 
-    // The compositor's frame, or an Expose of the window shown again, is
-    // shown on the loop's next pass, and only the changes; no loop runs in
-    // between, so neither a frame nor a time-out can have come instead.
-    void compositorFrameShownOnTheNextPass_data()
-    {
-        QTest::addColumn<QEvent::Type>("arrival");
-        QTest::newRow("frame callback") << QEvent::UpdateRequest;
-        QTest::newRow("exposed again") << QEvent::Expose;
-    }
-
+    // The compositor's frame is shown on the loop's next pass, and only the
+    // changes; no loop runs in between, so neither a frame nor a time-out can
+    // have come instead.
     void compositorFrameShownOnTheNextPass()
     {
-        QFETCH(QEvent::Type, arrival);
         TPacedSurface paced(TFrameSource::Compositor);
         QVERIFY(paced.Exposed);
         paced.Pacer->RequestFrame();
-        QWindow *window = paced.Surface.windowHandle();
-        QExposeEvent expose(QRect(QPoint(), paced.Surface.size()));
         QEvent update(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(window,
-                                    arrival == QEvent::Expose ? static_cast<QEvent *>(&expose) : &update);
+        QCoreApplication::sendEvent(paced.Surface.windowHandle(), &update);
         QVERIFY(paced.Pacer->Pending()); // due, not yet shown
         QVERIFY(paced.Shown.empty());
         QCoreApplication::sendPostedEvents();
         QCOMPARE(paced.Shown, std::vector<TPainted>{TPainted::Changes});
         QVERIFY(!paced.Pacer->Pending());
+    }
+
+    // A window exposed again while its frame is awaited takes the changes
+    // into the repaint Qt makes of it then and there; no frame follows.
+    void exposedWindowTakesTheChangesIntoItsRepaint()
+    {
+        TPacedSurface paced(TFrameSource::Compositor);
+        QVERIFY(paced.Exposed);
+        paced.Pacer->RequestFrame();
+        QExposeEvent expose(QRect(QPoint(), paced.Surface.size()));
+        QCoreApplication::sendEvent(paced.Surface.windowHandle(), &expose);
+        QCOMPARE(paced.Shown, std::vector<TPainted>{TPainted::WithExposure});
+        QVERIFY(!paced.Pacer->Pending());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(paced.Shown.size(), std::size_t(1));
     }
 
     // Changes made while a due frame waits for the loop's next pass are shown

@@ -349,6 +349,26 @@ private slots:
         QTRY_VERIFY(surface.Paints > 0);
         QCOMPARE(menu.Paints, 0);
     }
+
+    // Exposed again while a frame is awaited (as after a frame so late that
+    // Qt counted the window as hidden), the window has the changes in the
+    // repaint Qt makes of it at once, and they are painted no second time.
+    void exposedWindowShowsTheChangesInItsOwnRepaint()
+    {
+        TShownImage shown(TImage::TFrameSource::Compositor);
+        shown.Image.Canvas();
+        QTRY_VERIFY(!shown.Image.FramePending());
+        const QRect box(40, 40, 6, 6);
+        shown.Draw(box);
+        QVERIFY(shown.Image.FramePending());
+        const int paints = shown.Counter.Paints;
+        QExposeEvent expose(QRect(QPoint(), shown.Image.size()));
+        QCoreApplication::sendEvent(shown.Image.windowHandle(), &expose);
+        QVERIFY(!shown.Image.FramePending());
+        QCOMPARE(WindowBuffer(shown.Image).copy(box), shown.Image.Canvas().Picture().copy(box));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown.Counter.Paints, paints + 1);
+    }
 };
 
 int main(int argc, char *argv[])
