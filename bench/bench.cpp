@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -456,13 +457,17 @@ TRun MeasureNaivePort(std::chrono::milliseconds time)
     return Measure({[&] { return port.Steps(); }}, &port, time);
 }
 
-// Probe: the naive port for a spell of the given milliseconds; prints its CPU
-// per step, then frames a second, median, p99 and longest frame interval.
+// What the naive port's probe prints, one a line, in this order: CPU per
+// step, then frames a second, median, p99 and longest frame interval.
+using TNaiveFigures = std::array<double, 5>;
+
+// Probe: the naive port for a spell of the given milliseconds.
 int ProbeNaivePort(std::chrono::milliseconds time)
 {
     const TRun run = MeasureNaivePort(time);
-    for (double figure : {run.CpuMicrosPerStep, run.Frames.PerSecond, run.Frames.MedianMs, run.Frames.P99Ms,
-                          run.Frames.MaxMs})
+    const TNaiveFigures figures{run.CpuMicrosPerStep, run.Frames.PerSecond, run.Frames.MedianMs,
+                                run.Frames.P99Ms, run.Frames.MaxMs};
+    for (double figure : figures)
         std::printf("%.6f\n", figure);
     return run.CpuMicrosPerStep > 0 ? 0 : 1;
 }
@@ -473,7 +478,7 @@ void MeasureNaivePortApart(TFigures &f, std::chrono::milliseconds time)
 {
     TClock::time_point started;
     const auto figures = RunProbe(QStringLiteral("naive:%1").arg(time.count()), &started, true);
-    if (!figures || figures->size() < 5)
+    if (!figures || figures->size() < std::tuple_size_v<TNaiveFigures>)
         return;
     f.NaiveCpuPerStep = figures->at(0);
     f.NaiveFrames = {figures->at(1), figures->at(2), figures->at(3), figures->at(4)};
