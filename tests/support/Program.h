@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -104,8 +105,6 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
     const bool finished = QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 120000);
     const QByteArray output = child.readAll();
     QVERIFY2(child.error() != QProcess::FailedToStart, qPrintable(child.errorString()));
-    QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             output.constData());
     // A child that never reached this very row passes nothing.
     const QString tag = QString::fromUtf8(QTest::currentDataTag() ? QTest::currentDataTag() : "");
     const QRegularExpression passed(
@@ -113,5 +112,12 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
             .arg(QRegularExpression::escape(QLatin1String(QTest::currentTestFunction())),
                  QRegularExpression::escape(tag)),
         QRegularExpression::MultilineOption);
-    QVERIFY2(passed.match(QString::fromUtf8(output)).hasMatch(), output.constData());
+    if (finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+        passed.match(QString::fromUtf8(output)).hasMatch())
+        return;
+    // Qt Test cuts a failure's message at 1 KiB, and a crash's stack trace is longer.
+    std::fprintf(stderr, "--- the child's output, whole:\n%s\n--- end of the child's output\n",
+                 output.constData());
+    QFAIL(finished ? "the row failed in its child process (its output is above)"
+                   : "the row's child process did not end within 120 s (its output is above)");
 }
