@@ -52,15 +52,20 @@ inline bool HasEnded(QProcess &child, int milliseconds)
     return QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, milliseconds);
 }
 
-// How a child ended, for a failure to show: its code or its signal, and the
-// last of what it said on stderr.
+// How a child ended, for a failure to show: its code or its signal.
+inline QString HowItStopped(const QProcess &child)
+{
+    return child.state() != QProcess::NotRunning ? QStringLiteral("still running")
+           : child.exitStatus() == QProcess::CrashExit
+               ? QStringLiteral("killed by signal %1").arg(child.exitCode())
+               : QStringLiteral("exit code %1").arg(child.exitCode());
+}
+
+// The same, and the last of what it said on stderr.
 inline QString HowItEnded(QProcess &child, const QByteArray &stderrText)
 {
-    const QString end = child.state() != QProcess::NotRunning ? QStringLiteral("still running")
-                        : child.exitStatus() == QProcess::CrashExit
-                            ? QStringLiteral("killed by signal %1").arg(child.exitCode())
-                            : QStringLiteral("exit code %1").arg(child.exitCode());
-    return end + QStringLiteral("; stderr: ") + QString::fromLocal8Bit(stderrText.right(2000));
+    return HowItStopped(child) + QStringLiteral("; stderr: ") +
+           QString::fromLocal8Bit(stderrText.right(2000));
 }
 
 // This process's environment with settings ("NAME=value") put in.

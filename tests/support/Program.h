@@ -102,7 +102,7 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
     child.start(QCoreApplication::applicationFilePath(), {row});
     // The parent keeps serving its own events meanwhile: a display server may
     // wait on every client it has before it lets the child's window go.
-    const bool finished = QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 120000);
+    const bool finished = HasEnded(child, 120000);
     const QByteArray output = child.readAll();
     QVERIFY2(child.error() != QProcess::FailedToStart, qPrintable(child.errorString()));
     // A child that never reached this very row passes nothing.
@@ -118,6 +118,6 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
     // Qt Test cuts a failure's message at 1 KiB, and a crash's stack trace is longer.
     std::fprintf(stderr, "--- the child's output, whole:\n%s\n--- end of the child's output\n",
                  output.constData());
-    QFAIL(finished ? "the row failed in its child process (its output is above)"
-                   : "the row's child process did not end within 120 s (its output is above)");
+    QFAIL(qPrintable(QStringLiteral("the row failed in its child process: %1 (its output is above)")
+                         .arg(finished ? HowItStopped(child) : QStringLiteral("did not end within 120 s"))));
 }
