@@ -643,129 +643,193 @@ private:
     bool FMissing = false;
 };
 
-// On X11 frames are counted at the server and keys made there; on Wayland
-// frames are the surface's paints, and there is no menu or process probe.
-bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, bool onX11)
+// What a ratio must be to meet its target.
+std::function<bool(double)> AtLeast(double least)
 {
-    const double refresh = QGuiApplication::primaryScreen()->refreshRate();
-    const double periodMs = 1000 / refresh;
-    const auto atLeast = [](double least) { return [least](double ratio) { return ratio >= least; }; };
-    const auto atMost = [](double most) { return [most](double ratio) { return ratio <= most; }; };
-    const auto within = [](double least, double most) {
-        return [least, most](double ratio) { return ratio >= least && ratio <= most; };
-    };
-    const auto median = [&](auto get) { return MedianOf(runs, get); };
-    // The median of each run's own ratio of the two.
-    const auto ratio = [&](auto get, auto getAnchor) {
-        return MedianOf(runs, [&](const TFigures &f) { return get(f) / getAnchor(f); });
-    };
-    const auto cpu = [](const TFigures &f) { return f.CpuPerStep; };
-    const auto bareCpu = [](const TFigures &f) { return f.BareCpuPerStep; };
-    const auto qtCpu = [](const TFigures &f) { return f.QtCpuPerStep; };
-    const auto naiveCpu = [](const TFigures &f) { return f.NaiveCpuPerStep; };
-    // Wayland's compositor frames cost more than a timer; its own target
-    // against X11 is bench.sh's.
-    const double cpuTarget = onX11 ? 1.3 : 1.5;
+    return [least](double ratio) { return ratio >= least; };
+}
 
-    TReport report;
-    report.Line(QStringLiteral("Median of %1 run(s) on %2; screen refresh %3 Hz")
-                    .arg(runs.size())
-                    .arg(QGuiApplication::platformName())
-                    .arg(refresh));
-    report.Row(QStringLiteral("bare hand-over steps/s"),
-               median([](const TFigures &f) { return f.BareStepsPerSecond; }), QStringLiteral("steps/s"));
-    for (int k = 0; k < 4; ++k) {
-        const auto steps = [k](const TFigures &f) { return f.StepsPerSecond[k]; };
-        report.RatioRow(QStringLiteral("steps/s planet %1").arg(k + 1), median(steps),
-                        QStringLiteral("steps/s"),
-                        ratio(steps, [](const TFigures &f) { return f.BareStepsPerSecond; }),
-                        QStringLiteral("bare"), atLeast(0.99), QStringLiteral(">= 0.99"));
+std::function<bool(double)> AtMost(double most)
+{
+    return [most](double ratio) { return ratio <= most; };
+}
+
+std::function<bool(double)> Within(double least, double most)
+{
+    return [least, most](double ratio) { return ratio >= least && ratio <= most; };
+}
+
+// Figures of one run that the report weighs against one another.
+const auto CpuOf = [](const TFigures &f) { return f.CpuPerStep; };
+const auto BareCpuOf = [](const TFigures &f) { return f.BareCpuPerStep; };
+const auto QtCpuOf = [](const TFigures &f) { return f.QtCpuPerStep; };
+const auto NaiveCpuOf = [](const TFigures &f) { return f.NaiveCpuPerStep; };
+const auto BareStepsOf = [](const TFigures &f) { return f.BareStepsPerSecond; };
+
+// The report of one display's runs, a section at a time. On X11 frames are
+// counted at the server and keys made there; on Wayland frames are the
+// surface's paints, and there is no menu or process probe.
+class TRunsReport
+{
+public:
+    TRunsReport(const std::vector<TFigures> &runs, bool onX11)
+        : FRuns(runs), FOnX11(onX11), FRefresh(QGuiApplication::primaryScreen()->refreshRate()),
+          FPeriodMs(1000 / FRefresh)
+    {
+        FReport.Line(QStringLiteral("Median of %1 run(s) on %2; screen refresh %3 Hz")
+                         .arg(runs.size())
+                         .arg(QGuiApplication::platformName())
+                         .arg(FRefresh));
     }
-    report.Row(QStringLiteral("orbit of planet 4"),
-               median([](const TFigures &f) { return 500 / f.StepsPerSecond[3]; }), QStringLiteral("s"), 5,
-               QStringLiteral("5 s (target)"));
-    report.RatioRow(QStringLiteral("CPU per step"), median(cpu), QStringLiteral("us"), ratio(cpu, bareCpu),
-                    QStringLiteral("bare"), atMost(cpuTarget),
-                    QString::number(cpuTarget, 'f', 1).prepend(u"<= "));
-    report.RatioRow(QStringLiteral("CPU per step against plain Qt's"), median(cpu), QStringLiteral("us"),
-                    ratio(cpu, qtCpu), QStringLiteral("Qt hand-over"));
-    report.RatioRow(QStringLiteral("Qt hand-over: CPU per step"), median(qtCpu), QStringLiteral("us"),
-                    ratio(qtCpu, bareCpu), QStringLiteral("bare"));
-    for (int count : scales) {
+
+    void Steps()
+    {
+        FReport.Row(QStringLiteral("bare hand-over steps/s"), Figure(BareStepsOf), QStringLiteral("steps/s"));
+        for (int k = 0; k < 4; ++k) {
+            const auto steps = [k](const TFigures &f) { return f.StepsPerSecond[k]; };
+            FReport.RatioRow(QStringLiteral("steps/s planet %1").arg(k + 1), Figure(steps),
+                             QStringLiteral("steps/s"), Ratio(steps, BareStepsOf), QStringLiteral("bare"),
+                             AtLeast(0.99), QStringLiteral(">= 0.99"));
+        }
+        FReport.Row(QStringLiteral("orbit of planet 4"),
+                    Figure([](const TFigures &f) { return 500 / f.StepsPerSecond[3]; }), QStringLiteral("s"),
+                    5, QStringLiteral("5 s (target)"));
+    }
+
+    void Cpu()
+    {
+        // Wayland's compositor frames cost more than a timer; its own target
+        // against X11 is bench.sh's.
+        const double target = FOnX11 ? 1.3 : 1.5;
+        FReport.RatioRow(QStringLiteral("CPU per step"), Figure(CpuOf), QStringLiteral("us"),
+                         Ratio(CpuOf, BareCpuOf), QStringLiteral("bare"), AtMost(target),
+                         QString::number(target, 'f', 1).prepend(u"<= "));
+        FReport.RatioRow(QStringLiteral("CPU per step against plain Qt's"), Figure(CpuOf),
+                         QStringLiteral("us"), Ratio(CpuOf, QtCpuOf), QStringLiteral("Qt hand-over"));
+        FReport.RatioRow(QStringLiteral("Qt hand-over: CPU per step"), Figure(QtCpuOf), QStringLiteral("us"),
+                         Ratio(QtCpuOf, BareCpuOf), QStringLiteral("bare"));
+    }
+
+    // The frames with that many running; the fewest and the most running in full.
+    void Frames(int count, bool inFull)
+    {
         const QString running = QStringLiteral(", %1 running").arg(count);
         const auto frames = [count](const TFigures &f) { return f.FramesWith.at(count); };
-        const bool primary = count == scales.front() || count == scales.back();
-        report.Row((onX11 ? QStringLiteral("frames/s at the X server") : QStringLiteral("frames/s painted")) +
-                       running,
-                   median([&](const TFigures &f) { return frames(f).PerSecond; }), QStringLiteral("/s"),
-                   refresh, QStringLiteral("refresh"),
-                   count == 4 ? std::function<bool(double)>(within(0.97, 1.02)) : atLeast(0.9),
-                   count == 4 ? QStringLiteral("0.97-1.02") : QStringLiteral(">= 0.9"));
-        if (!primary) {
-            report.Row(QStringLiteral("step ratio") + running,
-                       median([count](const TFigures &f) { return f.StepRatio.at(count); }), QString());
-            continue;
+        FReport.Row(
+            (FOnX11 ? QStringLiteral("frames/s at the X server") : QStringLiteral("frames/s painted")) +
+                running,
+            Figure([&](const TFigures &f) { return frames(f).PerSecond; }), QStringLiteral("/s"), FRefresh,
+            QStringLiteral("refresh"), count == 4 ? Within(0.97, 1.02) : AtLeast(0.9),
+            count == 4 ? QStringLiteral("0.97-1.02") : QStringLiteral(">= 0.9"));
+        const double stepRatio = Figure([count](const TFigures &f) { return f.StepRatio.at(count); });
+        if (!inFull) {
+            FReport.Row(QStringLiteral("step ratio") + running, stepRatio, QString());
+            return;
         }
-        report.Row(QStringLiteral("frame interval median") + running,
-                   median([&](const TFigures &f) { return frames(f).MedianMs; }), QStringLiteral("ms"),
-                   periodMs, QStringLiteral("period"));
-        report.Row(QStringLiteral("frame interval p99") + running,
-                   median([&](const TFigures &f) { return frames(f).P99Ms; }), QStringLiteral("ms"), periodMs,
-                   QStringLiteral("period"), atMost(1.2), QStringLiteral("<= 1.2"));
-        report.Row(QStringLiteral("frame interval max") + running,
-                   median([&](const TFigures &f) { return frames(f).MaxMs; }), QStringLiteral("ms"), periodMs,
-                   QStringLiteral("period"));
-        report.Row(QStringLiteral("step ratio") + running,
-                   median([count](const TFigures &f) { return f.StepRatio.at(count); }), QString(), 1,
-                   QStringLiteral("bare"), atLeast(0.95), QStringLiteral(">= 0.95"));
-        if (!onX11)
-            continue;
-        const std::vector<double> delays = PooledMenuDelays(runs, count);
-        report.Row(QStringLiteral("Alt+P to menu, median") + running, Median(delays), QStringLiteral("ms"),
-                   100, QStringLiteral("100 ms (target)"));
-        report.Row(QStringLiteral("Alt+P to menu, p99") + running, Percentile(delays, 0.99),
-                   QStringLiteral("ms"), 100, QStringLiteral("100 ms (target)"), atMost(1),
-                   QStringLiteral("<= 1"));
+        FReport.Row(QStringLiteral("frame interval median") + running,
+                    Figure([&](const TFigures &f) { return frames(f).MedianMs; }), QStringLiteral("ms"),
+                    FPeriodMs, QStringLiteral("period"));
+        FReport.Row(QStringLiteral("frame interval p99") + running,
+                    Figure([&](const TFigures &f) { return frames(f).P99Ms; }), QStringLiteral("ms"),
+                    FPeriodMs, QStringLiteral("period"), AtMost(1.2), QStringLiteral("<= 1.2"));
+        FReport.Row(QStringLiteral("frame interval max") + running,
+                    Figure([&](const TFigures &f) { return frames(f).MaxMs; }), QStringLiteral("ms"),
+                    FPeriodMs, QStringLiteral("period"));
+        FReport.Row(QStringLiteral("step ratio") + running, stepRatio, QString(), 1, QStringLiteral("bare"),
+                    AtLeast(0.95), QStringLiteral(">= 0.95"));
+        if (FOnX11)
+            MenuDelays(count, running);
     }
+
     // What the load of as many hand-overs alone makes of the frames: the rest
     // of the lateness is the other planets' drawing.
-    if (scales.back() > 4) {
-        const QString among = QStringLiteral("4 planets among %1 bare").arg(scales.back() - 4);
+    void FramesAmongBare(int most)
+    {
+        const QString among = QStringLiteral("4 planets among %1 bare").arg(most - 4);
         const auto p99Among = [](const TFigures &f) { return f.FramesAmongBare.P99Ms; };
-        const auto p99 = [&](const TFigures &f) { return f.FramesWith.at(scales.back()).P99Ms; };
-        report.Row(QStringLiteral("frame interval p99, ") + among, median(p99Among), QStringLiteral("ms"),
-                   periodMs, QStringLiteral("period"));
-        report.RatioRow(QStringLiteral("frame interval p99, %1 running against bare").arg(scales.back()),
-                        median(p99), QStringLiteral("ms"), ratio(p99, p99Among), among);
+        const auto p99 = [most](const TFigures &f) { return f.FramesWith.at(most).P99Ms; };
+        FReport.Row(QStringLiteral("frame interval p99, ") + among, Figure(p99Among), QStringLiteral("ms"),
+                    FPeriodMs, QStringLiteral("period"));
+        FReport.RatioRow(QStringLiteral("frame interval p99, %1 running against bare").arg(most), Figure(p99),
+                         QStringLiteral("ms"), Ratio(p99, p99Among), among);
     }
-    const QString naive = QStringLiteral("naive Qt port");
-    report.Row(QStringLiteral("naive Qt port: frames/s"),
-               median([](const TFigures &f) { return f.NaiveFrames.PerSecond; }), QStringLiteral("/s"),
-               refresh, QStringLiteral("refresh"));
-    report.Row(QStringLiteral("naive Qt port: frame interval p99"),
-               median([](const TFigures &f) { return f.NaiveFrames.P99Ms; }), QStringLiteral("ms"), periodMs,
-               QStringLiteral("period"));
-    report.RatioRow(QStringLiteral("naive Qt port: CPU per step"), median(naiveCpu), QStringLiteral("us"),
-                    ratio(naiveCpu, bareCpu), QStringLiteral("bare"));
-    report.RatioRow(QStringLiteral("CPU per step against the naive port"), median(cpu), QStringLiteral("us"),
-                    ratio(cpu, naiveCpu), naive, atMost(0.5), QStringLiteral("<= 0.5"));
-    const auto framesPerSecond = [](const TFigures &f) { return f.Frames.PerSecond; };
-    report.RatioRow(QStringLiteral("frames/s against the naive port, 4 running"), median(framesPerSecond),
-                    QStringLiteral("/s"),
-                    ratio(framesPerSecond, [](const TFigures &f) { return f.NaiveFrames.PerSecond; }), naive);
-    report.Row(QStringLiteral("menu bar paints/s, 4 running"),
-               median([](const TFigures &f) { return f.MenuBarPaintsPerSecond; }), QStringLiteral("/s"));
-    if (onX11) {
-        report.Row(QStringLiteral("first frame"), median([](const TFigures &f) { return f.StartupMs; }),
-                   QStringLiteral("ms"), median([](const TFigures &f) { return f.StartupMinimalMs; }),
-                   QStringLiteral("minimal window"));
-        report.Row(QStringLiteral("peak memory"), median([](const TFigures &f) { return f.RssKb; }) / 1024,
-                   QStringLiteral("MiB"), median([](const TFigures &f) { return f.RssMinimalKb; }) / 1024,
-                   QStringLiteral("minimal window"));
-        report.Row(QStringLiteral("exit with four running"),
-                   median([](const TFigures &f) { return f.ExitMs; }), QStringLiteral("ms"), 40,
-                   QStringLiteral("40 ms (target)"));
+
+    void NaivePort()
+    {
+        const QString naive = QStringLiteral("naive Qt port");
+        const auto naiveFramesPerSecond = [](const TFigures &f) { return f.NaiveFrames.PerSecond; };
+        FReport.Row(QStringLiteral("naive Qt port: frames/s"), Figure(naiveFramesPerSecond),
+                    QStringLiteral("/s"), FRefresh, QStringLiteral("refresh"));
+        FReport.Row(QStringLiteral("naive Qt port: frame interval p99"),
+                    Figure([](const TFigures &f) { return f.NaiveFrames.P99Ms; }), QStringLiteral("ms"),
+                    FPeriodMs, QStringLiteral("period"));
+        FReport.RatioRow(QStringLiteral("naive Qt port: CPU per step"), Figure(NaiveCpuOf),
+                         QStringLiteral("us"), Ratio(NaiveCpuOf, BareCpuOf), QStringLiteral("bare"));
+        FReport.RatioRow(QStringLiteral("CPU per step against the naive port"), Figure(CpuOf),
+                         QStringLiteral("us"), Ratio(CpuOf, NaiveCpuOf), naive, AtMost(0.5),
+                         QStringLiteral("<= 0.5"));
+        const auto framesPerSecond = [](const TFigures &f) { return f.Frames.PerSecond; };
+        FReport.RatioRow(QStringLiteral("frames/s against the naive port, 4 running"),
+                         Figure(framesPerSecond), QStringLiteral("/s"),
+                         Ratio(framesPerSecond, naiveFramesPerSecond), naive);
+        FReport.Row(QStringLiteral("menu bar paints/s, 4 running"),
+                    Figure([](const TFigures &f) { return f.MenuBarPaintsPerSecond; }), QStringLiteral("/s"));
     }
+
+    void StartAndExit()
+    {
+        FReport.Row(QStringLiteral("first frame"), Figure([](const TFigures &f) { return f.StartupMs; }),
+                    QStringLiteral("ms"), Figure([](const TFigures &f) { return f.StartupMinimalMs; }),
+                    QStringLiteral("minimal window"));
+        FReport.Row(QStringLiteral("peak memory"), Figure([](const TFigures &f) { return f.RssKb; }) / 1024,
+                    QStringLiteral("MiB"), Figure([](const TFigures &f) { return f.RssMinimalKb; }) / 1024,
+                    QStringLiteral("minimal window"));
+        FReport.Row(QStringLiteral("exit with four running"),
+                    Figure([](const TFigures &f) { return f.ExitMs; }), QStringLiteral("ms"), 40,
+                    QStringLiteral("40 ms (target)"));
+    }
+
+    bool Complete() const { return FReport.Complete(); }
+
+private:
+    void MenuDelays(int count, const QString &running)
+    {
+        const std::vector<double> delays = PooledMenuDelays(FRuns, count);
+        FReport.Row(QStringLiteral("Alt+P to menu, median") + running, Median(delays), QStringLiteral("ms"),
+                    100, QStringLiteral("100 ms (target)"));
+        FReport.Row(QStringLiteral("Alt+P to menu, p99") + running, Percentile(delays, 0.99),
+                    QStringLiteral("ms"), 100, QStringLiteral("100 ms (target)"), AtMost(1),
+                    QStringLiteral("<= 1"));
+    }
+
+    // The median of the runs' figures.
+    template <typename Get> double Figure(Get get) const { return MedianOf(FRuns, get); }
+
+    // The median of each run's own ratio of the two.
+    template <typename Get, typename GetAnchor> double Ratio(Get get, GetAnchor getAnchor) const
+    {
+        return MedianOf(FRuns, [&](const TFigures &f) { return get(f) / getAnchor(f); });
+    }
+
+    const std::vector<TFigures> &FRuns;
+    const bool FOnX11;
+    const double FRefresh;
+    const double FPeriodMs;
+    TReport FReport;
+};
+
+bool Report(const std::vector<TFigures> &runs, const std::vector<int> &scales, bool onX11)
+{
+    TRunsReport report(runs, onX11);
+    report.Steps();
+    report.Cpu();
+    for (int count : scales)
+        report.Frames(count, count == scales.front() || count == scales.back());
+    if (scales.back() > 4)
+        report.FramesAmongBare(scales.back());
+    report.NaivePort();
+    if (onX11)
+        report.StartAndExit();
     return report.Complete();
 }
 
