@@ -153,6 +153,9 @@ private slots:
         canvas.Ellipse(20, 20, 40, 40);
         QCOMPARE(canvas.Pixel(29, 20), clBlack);
         QCOMPARE(canvas.Pixel(29, 29), clGreen); // a clear brush leaves the inside alone
+        canvas.Brush.Color = clBlack;            // even one of the pen's color
+        canvas.Ellipse(20, 20, 40, 40);
+        QCOMPARE(canvas.Pixel(29, 29), clGreen);
     }
 
     void stateIsKeptBetweenCalls()
