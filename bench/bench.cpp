@@ -259,6 +259,23 @@ std::vector<TStepCounter> StepCounters(const std::vector<TThread *> &workers)
     return counters;
 }
 
+// Presses Alt+P at the server that many times, the main window active, while
+// the event loop runs.
+std::vector<double> MeasureMenuDelays(int samples)
+{
+    Form1->activateWindow();
+    RunEventLoopUntil([] { return QGuiApplication::focusWindow() == Form1->windowHandle(); });
+    std::vector<double> delays;
+    std::atomic<bool> done{false};
+    std::thread presser([&] {
+        delays = XServer::MenuDelays(samples);
+        done = true;
+    });
+    RunEventLoopUntil([&] { return done.load(); }, 120s);
+    presser.join();
+    return delays;
+}
+
 // Lets the workers run under the real event loop and weighs what they did,
 // with frames counted on the surface if there is one; then, if asked, presses
 // Alt+P at the server a number of times.
@@ -296,17 +313,8 @@ TRun Measure(const std::vector<TStepCounter> &workers, QWidget *surface, std::ch
     if (frames)
         run.Frames = FrameStats(frames->Frames());
     run.MenuBarPaintsPerSecond = menuBar.Count / seconds;
-    if (menuSamples > 0 && Form1) {
-        Form1->activateWindow();
-        RunEventLoopUntil([] { return QGuiApplication::focusWindow() == Form1->windowHandle(); });
-        std::atomic<bool> done{false};
-        std::thread presser([&] {
-            run.MenuDelaysMs = XServer::MenuDelays(menuSamples);
-            done = true;
-        });
-        RunEventLoopUntil([&] { return done.load(); }, 120s);
-        presser.join();
-    }
+    if (menuSamples > 0 && Form1)
+        run.MenuDelaysMs = MeasureMenuDelays(menuSamples);
     return run;
 }
 
