@@ -104,23 +104,6 @@ void PaintSpan(QRgb *line, int width, int fromX, int toX, QRgb color)
         std::fill(line + fromX, line + toX + 1, color);
 }
 
-// One line of an ellipse: the outline at the span's offsets either side of
-// the doubled centre, and the fill between them if it is filled. The outline
-// and the fill meet, so with a brush of the pen's color (every planet's mark)
-// the line is one span.
-void PaintEllipseLine(QRgb *line, int width, int cx2, TQuarterOutline::TSpan span, QRgb pen, QRgb brush,
-                      bool filled)
-{
-    if (filled && brush == pen) {
-        PaintSpan(line, width, (cx2 - span.Outer) / 2, (cx2 + span.Outer) / 2, pen);
-        return;
-    }
-    PaintSpan(line, width, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, pen);
-    PaintSpan(line, width, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, pen);
-    if (filled)
-        PaintSpan(line, width, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, brush);
-}
-
 } // namespace
 
 TCanvas::TCanvas(QSize size, TChangeHandler onChange)
@@ -145,7 +128,10 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     static thread_local TQuarterOutline quarter;
     quarter.Trace(right - left - 1, bottom - top - 1);
     const QRgb pen = ColorToRgb(Pen.Color), brush = ColorToRgb(Brush.Color);
-    const bool filled = Brush.Style == TBrushStyle::bsSolid;
+    const bool solid = Brush.Style == TBrushStyle::bsSolid;
+    // The outline and the fill between meet, so with a brush of the pen's
+    // color (every planet's mark) a line is one span.
+    const bool oneColor = solid && brush == pen;
     const auto &rows = quarter.Rows();
     // Detached once here rather than by QImage::scanLine at every span.
     uchar *const bits = FPicture.bits();
@@ -157,9 +143,17 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
             continue;
         const int v = quarter.RowOffset(i);
         for (int y : {(cy2 - v) / 2, (cy2 + v) / 2}) {
-            if (y >= 0 && y < height)
-                PaintEllipseLine(reinterpret_cast<QRgb *>(bits + y * bytesPerLine), width, cx2, span, pen,
-                                 brush, filled);
+            if (y >= 0 && y < height) {
+                auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+                if (oneColor) {
+                    PaintSpan(line, width, (cx2 - span.Outer) / 2, (cx2 + span.Outer) / 2, pen);
+                } else {
+                    PaintSpan(line, width, (cx2 - span.Outer) / 2, (cx2 - span.Inner) / 2, pen);
+                    PaintSpan(line, width, (cx2 + span.Inner) / 2, (cx2 + span.Outer) / 2, pen);
+                    if (solid)
+                        PaintSpan(line, width, (cx2 - span.Inner) / 2 + 1, (cx2 + span.Inner) / 2 - 1, brush);
+                }
+            }
             if (v == 0)
                 break;
         }
