@@ -200,19 +200,31 @@ public:
 
     QString Window() const { return FWindow; }
     QProcess &Process() { return FProcess; }
-    QByteArray Errors() { return FProcess.readAllStandardError(); }
 
-    // Ended by itself, with exit code 0.
+    // All it has said on stderr so far. Kept, not taken: Qt Test builds a
+    // check's message whether the check fails or not, and a message made of
+    // these words must leave them to the checks after it.
+    QByteArray Errors()
+    {
+        FErrors += FProcess.readAllStandardError();
+        return FErrors;
+    }
+
+    // Ended by itself, with exit code 0, and said nothing on stderr.
     bool EndsCleanly()
     {
         return HasEnded(FProcess, Patience) && FProcess.exitStatus() == QProcess::NormalExit &&
-               FProcess.exitCode() == 0;
+               FProcess.exitCode() == 0 && Errors().trimmed().isEmpty();
     }
+
+    // How it ended and what it said, for a failure's message.
+    QString Ending() { return HowItEnded(FProcess, Errors()); }
 
 private:
     QTemporaryDir FRuntime;
     QProcess FProcess;
     QString FWindow;
+    QByteArray FErrors;
 };
 
 } // namespace Desktop

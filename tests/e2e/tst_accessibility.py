@@ -65,6 +65,11 @@ class AccessibilityTest(unittest.TestCase):
         self.program.stderr.close()
         self.runtime.cleanup()
 
+    def assert_ends_cleanly(self):
+        """Ended by itself with 0, having said nothing on stderr."""
+        self.assertEqual(self.program.wait(PATIENCE), 0)
+        self.assertEqual(self.program.stderr.read().decode(errors="replace").strip(), "")
+
     def surface_says(self, words):
         surface = find(self.window, pyatspi.ROLE_ANIMATION)
 
@@ -85,7 +90,7 @@ class AccessibilityTest(unittest.TestCase):
             self.assertIsNotNone(find(dialog, pyatspi.ROLE_PUSH_BUTTON, name), name)
         keys("alt+F4")
         keys("alt+p", "e")
-        self.assertEqual(self.program.wait(PATIENCE), 0)
+        self.assert_ends_cleanly()
 
     def test_surface_tells_what_it_shows(self):
         surface = find(self.window, pyatspi.ROLE_ANIMATION)
@@ -103,7 +108,7 @@ class AccessibilityTest(unittest.TestCase):
         keys("alt+p", "p")
         self.assertTrue(self.surface_says("moving"), "after Pause again")
         keys("alt+p", "e")
-        self.assertEqual(self.program.wait(PATIENCE), 0)
+        self.assert_ends_cleanly()
 
 
 if __name__ == "__main__":

@@ -32,8 +32,7 @@ private slots:
         QCOMPARE(shot.pixel(area->topLeft() + QPoint(10, 10)), White);
 
         QVERIFY(Keys(QStringLiteral("alt+p e")));
-        QVERIFY(program.EndsCleanly());
-        QCOMPARE(program.Errors().trimmed(), QByteArray());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 
     void settingsStartPauseAndExit()
@@ -92,8 +91,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return Screenshot().copy(*area) != paused; }, Patience));
 
         QVERIFY(Keys(QStringLiteral("alt+p e")));
-        QVERIFY(program.EndsCleanly());
-        QCOMPARE(program.Errors().trimmed(), QByteArray());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 
     // On X11 no library is known to hang closing down: a hang there (here
@@ -107,8 +105,7 @@ private slots:
         QVERIFY(Keys(QStringLiteral("alt+p e")));
         QVERIFY(WindowGone(QStringLiteral("Solar system")));
         const int limit = int(std::chrono::milliseconds(TExitGuard::TeardownLimit).count());
-        QVERIFY2(!HasEnded(program.Process(), 3 * limit),
-                 qPrintable(HowItEnded(program.Process(), program.Errors())));
+        QVERIFY2(!HasEnded(program.Process(), 3 * limit), qPrintable(program.Ending()));
         QCOMPARE(program.Errors(), QByteArray());
     }
 
@@ -147,11 +144,8 @@ private slots:
             QVERIFY(Keys(QStringLiteral("alt+p s")));
             QTest::qWait(random.bounded(50, 600));
             QVERIFY(Keys(QStringLiteral("alt+p e")));
-            const bool clean = program.EndsCleanly();
-            const QByteArray said = program.Errors();
-            QVERIFY2(
-                clean && said.isEmpty(),
-                qPrintable(QStringLiteral("run %1: %2").arg(run).arg(HowItEnded(program.Process(), said))));
+            QVERIFY2(program.EndsCleanly(),
+                     qPrintable(QStringLiteral("run %1: %2").arg(run).arg(program.Ending())));
         }
     }
 };

@@ -114,7 +114,7 @@ private slots:
         QVERIFY(WindowGone(Dialog));
         QVERIFY(Activate(program.Window(), true));
         QVERIFY(Keys(QStringLiteral("alt+F4")));
-        QVERIFY(program.EndsCleanly());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 
     // Started as the command line asks, as the window manager tells it.
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(Activate(program.Window(), true));
         QVERIFY(ShownImageArea());
         QVERIFY(Keys(QStringLiteral("alt+p e")));
-        QVERIFY(program.EndsCleanly());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 
     // Help, version and a wrong option need no display; a wrong option opens no window.
@@ -274,8 +274,7 @@ private slots:
                 return;
         }
         QVERIFY(Click(CloseBox(program.Window())));
-        QVERIFY(program.EndsCleanly());
-        QCOMPARE(program.Errors().trimmed(), QByteArray());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 
     // A minimised dialog leaves the main window blocked; activating the main
@@ -303,7 +302,7 @@ private slots:
             QTest::qWaitFor([&] { return MarksMismatch(shot = Screenshot(), *area).isEmpty(); }, Patience));
         QVERIFY(Activate(program.Window(), true));
         QVERIFY(Keys(QStringLiteral("alt+p e")));
-        QVERIFY(program.EndsCleanly());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 
     void marksAreWholeAfterMinimiseAndRestoreWhileMoving()
@@ -336,7 +335,7 @@ private slots:
         const QString mismatch = MarksMismatch(still, picture);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QVERIFY(Keys(QStringLiteral("alt+p e")));
-        QVERIFY(program.EndsCleanly());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 };
 

@@ -50,8 +50,7 @@ private slots:
                  qPrintable(marks));
         QVERIFY(Activate(program.Window(), false));
         QVERIFY(Keys(QStringLiteral("alt+p e")));
-        QVERIFY(program.EndsCleanly());
-        QCOMPARE(program.Errors().trimmed(), QByteArray());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 };
 

@@ -57,7 +57,7 @@ private slots:
         QVERIFY(WindowGone(QStringLiteral("Form2")));
         QVERIFY(Activate(program.Window(), false));
         QVERIFY(Keys(QStringLiteral("alt+p e")));
-        QVERIFY(program.EndsCleanly());
+        QVERIFY2(program.EndsCleanly(), qPrintable(program.Ending()));
     }
 };
 
