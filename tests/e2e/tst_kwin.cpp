@@ -12,6 +12,7 @@
 #include "platform/ExitGuard.h"
 #include "support/Process.h"
 #include "support/Screen.h"
+#include "support/Warnings.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -206,6 +207,8 @@ class TKWinTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));

@@ -8,6 +8,7 @@
 #include "InProcess.h"
 #include "support/Process.h"
 #include "support/Screen.h"
+#include "support/Warnings.h"
 
 #include <QDir>
 #include <QProcess>
@@ -37,6 +38,8 @@ class TWaylandTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland")); }
 
     void realProgramMapsWithItsTitleAndAppId_data()

@@ -1,6 +1,7 @@
 // The application's title, taken from the program file's name.
 
 #include "platform/Application.h"
+#include "support/Warnings.h"
 
 #include <QTest>
 
@@ -9,6 +10,8 @@ class TApplicationTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void title_data()
     {
         QTest::addColumn<QString>("programPath");

@@ -3,6 +3,7 @@
 
 #include "platform/Canvas.h"
 #include "support/Masks.h"
+#include "support/Warnings.h"
 
 #include <QTest>
 
@@ -40,6 +41,8 @@ class TCanvasTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void ellipseMatchesReference_data()
     {
         QTest::addColumn<QString>("maskFile");

@@ -2,6 +2,7 @@
 // and choosing with the keys.
 
 #include "platform/ComboBox.h"
+#include "support/Warnings.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -40,6 +41,8 @@ class TComboBoxTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void typing_data()
     {
         QTest::addColumn<QStringList>("items");

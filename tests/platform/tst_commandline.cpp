@@ -2,6 +2,7 @@
 // refuses.
 
 #include "platform/CommandLine.h"
+#include "support/Warnings.h"
 
 #include <QTest>
 #include <QTranslator>
@@ -11,6 +12,8 @@ class TCommandLineTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("solar-system"));

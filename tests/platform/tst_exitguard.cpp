@@ -6,6 +6,7 @@
 #include "platform/ExitGuard.h"
 #include "support/Patience.h"
 #include "support/Process.h"
+#include "support/Warnings.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -57,6 +58,8 @@ class TExitGuardTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void endsTheProcess_data()
     {
         QTest::addColumn<QString>("teardown");

@@ -4,6 +4,7 @@
 
 #include "platform/Extended.h"
 #include "support/Exact.h"
+#include "support/Warnings.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -38,6 +39,8 @@ class TExtendedTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     // Each operation, rounded once, exactly as the x87 rounds it.
     void operationsAgreeWithTheX87()
     {

@@ -2,6 +2,7 @@
 // on a bare surface whose frames are only counted.
 
 #include "platform/FramePacer.h"
+#include "support/Warnings.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -62,6 +63,8 @@ class TFramePacerTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     // Requests every couple of milliseconds are shown while they keep coming
     // (a frame put off by every request would show nothing), at most once a
     // refresh period; a busy machine can only make the frames fewer. Then

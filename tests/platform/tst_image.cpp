@@ -7,6 +7,7 @@
 #include "support/PaintCounter.h"
 #include "support/Patience.h"
 #include "support/Process.h"
+#include "support/Warnings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,6 +122,8 @@ class TImageTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void pictureTakesTheSizeOfItsFirstUse()
     {
         TImage image;

@@ -2,6 +2,7 @@
 // failures) and stopping while requests are outstanding.
 
 #include "platform/Thread.h"
+#include "support/Warnings.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -118,6 +119,8 @@ class TThreadTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void countedPause_data()
     {
         QTest::addColumn<QString>("calls"); // R = Resume, S = Suspend

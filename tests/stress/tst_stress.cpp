@@ -4,6 +4,7 @@
 #include "platform/FramesInFlight.h"
 #include "support/Process.h"
 #include "support/Program.h"
+#include "support/Warnings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -92,6 +93,8 @@ class TStressTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void resizeStorm()
     {
         TForms forms;

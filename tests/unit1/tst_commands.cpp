@@ -4,6 +4,7 @@
 #include "support/Process.h"
 #include "support/Program.h"
 #include "support/Screen.h"
+#include "support/Warnings.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -113,6 +114,8 @@ class TCommandsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void menuStateMachine_data()
     {
         QTest::addColumn<QString>("commands");

@@ -2,6 +2,7 @@
 // and the picture that keeps its first size.
 
 #include "support/Program.h"
+#include "support/Warnings.h"
 
 #include <QFile>
 #include <QMenu>
@@ -31,6 +32,8 @@ class TForm1Test : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void layoutAsDesigned()
     {
         TForms forms;

@@ -5,6 +5,7 @@
 #include "support/Exact.h"
 #include "support/Masks.h"
 #include "support/Program.h"
+#include "support/Warnings.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -38,6 +39,8 @@ class TPlanetThreadTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void position_data()
     {
         QTest::addColumn<double>("angle");

@@ -2,6 +2,7 @@
 // press nothing, what is kept between showings, and modality.
 
 #include "support/Program.h"
+#include "support/Warnings.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -47,6 +48,8 @@ class TForm2Test : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
+
     void layoutAsDesigned()
     {
         TForms forms;

@@ -1,0 +1,16 @@
+#pragma once
+// Test support: a warning fails the test that caused it. Qt reports misuse as
+// a warning and goes on (a timer or notifier on the wrong thread, a painter on
+// a device that cannot be painted, a recursive repaint), so a run that passes
+// would hide it. A platform plugin's note that it lacks a feature (the
+// offscreen platform's window hints, raising, grabs) says nothing of the program.
+
+#include <QRegularExpression>
+#include <QTest>
+
+// Called in each suite's init(), for every test function and row.
+inline void FailOnWarnings()
+{
+    static const QRegularExpression notAPluginsNote(QStringLiteral("^(?!This plugin does not support )"));
+    QTest::failOnWarning(notAPluginsNote);
+}
