@@ -119,7 +119,7 @@ QImage KWinScreenshot()
         data.append(buffer, got);
     close(ends[0]);
     if (!reply.isValid()) {
-        qWarning("KWin took no screenshot: %s", qPrintable(reply.error().message()));
+        qInfo("KWin took no screenshot: %s", qPrintable(reply.error().message()));
         return {};
     }
     const QVariantMap info = reply.value();
@@ -188,11 +188,11 @@ bool StartAndCloseByKWin(QProcess &program, int closeDelayMs, const QString &log
                             .isEmpty();
             },
             StartPatience)) {
-        qWarning("KWin never knew the window");
+        qInfo("KWin never knew the window");
         return false;
     }
     if (seen != QStringList{QStringLiteral(SOLAR_APP_ID)}) {
-        qWarning("KWin knows the window as %s", qPrintable(seen.join(QLatin1Char(' '))));
+        qInfo("KWin knows the window as %s", qPrintable(seen.join(QLatin1Char(' '))));
         return false;
     }
     closing = RunKWinScript(OnMainWindow(QStringLiteral("report(w.closeable); w.closeWindow();")))
@@ -260,7 +260,7 @@ private slots:
             } else if (closeDelayMs == 0) {
                 QVERIFY2(said.isEmpty() || said == notice, said.constData());
             } else if (said == notice && !QFile::exists(log) && attempt < 3) {
-                qWarning("Qt's teardown hung before its close began; closing a new program");
+                qInfo("Qt's teardown hung before its close began; closing a new program");
                 continue;
             } else {
                 QVERIFY2(QFile::exists(log), "the teardown never came to close the connection");

@@ -4,6 +4,7 @@
 // a device that cannot be painted, a recursive repaint), so a run that passes
 // would hide it. A platform plugin's note that it lacks a feature (the
 // offscreen platform's window hints, raising, grabs) says nothing of the program.
+// A test's own account of what it saw goes through qInfo.
 
 #include <QRegularExpression>
 #include <QTest>
