@@ -8,6 +8,7 @@ Usage: tst_accessibility.py PROGRAM
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -46,6 +47,11 @@ def application(pid):
     return None
 
 
+# Qt's AT-SPI bridge on a call of the screen reader's that it does not
+# implement (Qt 6.11 under at-spi 2.62: GetApplicationBusAddress).
+NOT_IMPLEMENTED = re.compile(r"^qt\.accessibility\.atspi: .* does not implement ")
+
+
 class AccessibilityTest(unittest.TestCase):
     def setUp(self):
         self.runtime = tempfile.TemporaryDirectory()
@@ -66,9 +72,11 @@ class AccessibilityTest(unittest.TestCase):
         self.runtime.cleanup()
 
     def assert_ends_cleanly(self):
-        """Ended by itself with 0, having said nothing on stderr."""
+        """Ended by itself with 0, having said nothing on stderr but Qt's
+        notes on what the screen reader asked of it that it lacks."""
         self.assertEqual(self.program.wait(PATIENCE), 0)
-        self.assertEqual(self.program.stderr.read().decode(errors="replace").strip(), "")
+        said = self.program.stderr.read().decode(errors="replace").splitlines()
+        self.assertEqual([line for line in said if line.strip() and not NOT_IMPLEMENTED.match(line)], [])
 
     def surface_says(self, words):
         surface = find(self.window, pyatspi.ROLE_ANIMATION)
