@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
+#include "platform/FramesInFlight.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -65,6 +66,20 @@ void TForm2::CloseUnlessResultNone()
 {
     if (FModalResult != mrNone)
         done(FModalResult);
+}
+
+// Ok, Cancel and the window's own close all end here. The dialog goes once
+// the compositor's frames it asked for are taken: Qt 6.4's Wayland plugin
+// takes them on a thread of its own, and a window hidden while one is being
+// taken is used after it is freed. A close asked for while it waits (Ok
+// pressed twice) is that close.
+void TForm2::done(int result)
+{
+    if (FClosing)
+        return;
+    FClosing = true;
+    HideOnceFramesAreTaken(*this, [this, result] { QDialog::done(result); });
+    FClosing = false;
 }
 
 // The close box, the system menu and Alt+F4 all end here.

@@ -18,6 +18,8 @@ public:
     // Shows the dialog, serving events until it closes; returns the result.
     int ShowModal();
     int ModalResult() const { return FModalResult; }
+    // Closes the dialog with that result, once its frames in flight are taken.
+    void done(int result) override;
 
     // The speed list of planet k, for k = 1 to 4.
     TComboBox *ComboBox(int k) const;
@@ -42,6 +44,8 @@ private:
     void PlaceOnMonitor();
 
     int FModalResult = mrNone;
+    // Set while the dialog waits to go (done).
+    bool FClosing = false;
 };
 
 extern TForm2 *Form2;

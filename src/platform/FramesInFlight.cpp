@@ -52,13 +52,11 @@ private:
     std::map<QObject *, int> FAwaited;
 };
 
-} // namespace
-
-void AwaitFramesInFlight(std::chrono::milliseconds patience)
+void AwaitFramesOf(const QWidgetList &windows, std::chrono::milliseconds patience)
 {
     QEventLoop loop;
     TFrameWatch watch(loop);
-    for (QWidget *window : QApplication::topLevelWidgets()) {
+    for (QWidget *window : windows) {
         if (!window->isVisible() || !window->windowHandle())
             continue;
         window->setUpdatesEnabled(false);
@@ -70,10 +68,31 @@ void AwaitFramesInFlight(std::chrono::milliseconds patience)
     loop.exec();
 }
 
+bool FramesPacedByTheCompositor()
+{
+    return TFramePacer::FrameSourceFor(QGuiApplication::platformName()) ==
+           TFramePacer::TFrameSource::Compositor;
+}
+
+} // namespace
+
+void AwaitFramesInFlight(std::chrono::milliseconds patience)
+{
+    AwaitFramesOf(QApplication::topLevelWidgets(), patience);
+}
+
+void HideOnceFramesAreTaken(QWidget &window, const std::function<void()> &hide)
+{
+    if (FramesPacedByTheCompositor())
+        AwaitFramesOf({&window}, LastFramePatience);
+    hide();
+    window.setUpdatesEnabled(true);
+}
+
 int RunUntilAskedToEnd()
 {
     const int exitCode = QApplication::exec();
-    if (TFramePacer::FrameSourceFor(QGuiApplication::platformName()) == TFramePacer::TFrameSource::Compositor)
+    if (FramesPacedByTheCompositor())
         AwaitFramesInFlight(LastFramePatience);
     return exitCode;
 }

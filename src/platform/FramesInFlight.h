@@ -5,8 +5,11 @@
 // it is freed, or has its callback destroyed twice.
 
 #include <chrono>
+#include <functional>
 
-// How long the windows wait at the end for the frames they asked for: Qt
+class QWidget;
+
+// How long a window waits for the frames it asked for before it goes: Qt
 // itself takes a window whose frame is 100 ms late as hidden; a busy machine
 // may take longer.
 inline constexpr std::chrono::milliseconds LastFramePatience{500};
@@ -16,6 +19,11 @@ inline constexpr std::chrono::milliseconds LastFramePatience{500};
 // that shows a window nowhere may never answer). A frame comes only once the
 // one asked for before has been taken, and nothing painted asks for another.
 void AwaitFramesInFlight(std::chrono::milliseconds patience);
+
+// Runs hide, which hides the window, once the frames the window asked for
+// are taken, where the compositor paces frames; at once elsewhere. The window
+// paints again when it is next shown. The event loop runs meanwhile.
+void HideOnceFramesAreTaken(QWidget &window, const std::function<void()> &hide);
 
 // The event loop until the application is asked to end; then, where the
 // compositor paces frames, the windows' last frames taken, so that they may

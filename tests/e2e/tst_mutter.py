@@ -253,6 +253,12 @@ class Program:
                 happened.append(("done", m.time))
         return happened
 
+    def how_it_stands(self):
+        """Whether it still runs, and the last it said beside the trace."""
+        code = self.process.poll()
+        state = "still running" if code is None else "ended with %d" % code
+        return "%s; it said: %s" % (state, "".join(self.complaints[-20:]))
+
     def ended(self):
         try:
             return self.process.wait(PATIENCE)
@@ -291,12 +297,18 @@ class MutterTest(unittest.TestCase):
         self.keyboard.tap(SHIFT)
         return wait_for(lambda: self.program.keys_received() > received, 0.5)
 
-    def start_planets(self):
+    def choose_settings(self, speeds=True):
+        """"Settings", a speed in each list, and "Ok" pressed with the space
+        bar; without speeds, the ones chosen before, and the focus where the
+        dialog kept it, on "Ok"."""
         since = len(self.program.trace)
         focused = self.program.focus_changes()
         self.keyboard.alt(ord("s"))
-        self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "the dialog never gets the keyboard")
-        for k in range(1, 5):
+        self.assertTrue(
+            wait_for(lambda: self.program.focus_changes() > focused),
+            "the dialog never gets the keyboard; " + self.program.how_it_stands(),
+        )
+        for k in range(1, 5 if speeds else 1):
             self.keyboard.tap(DOWN, k)
             self.keyboard.tap(TAB)
         focused = self.program.focus_changes()
@@ -304,8 +316,12 @@ class MutterTest(unittest.TestCase):
         # The closed dialog gives the keyboard back before the menu can take Alt+P.
         self.assertTrue(
             wait_for(lambda: self.program.focus_changes() > focused),
-            "the main window never gets the keyboard back:" + self.program.keyboard_story(since),
+            "the main window never gets the keyboard back:%s\n%s"
+            % (self.program.keyboard_story(since), self.program.how_it_stands()),
         )
+
+    def start_planets(self):
+        self.choose_settings()
         before = len(self.program.commits(self.surface))
         self.keyboard.alt(ord("p"))
         self.keyboard.tap(ord("s"))
@@ -391,6 +407,17 @@ class MutterTest(unittest.TestCase):
             self.assertTrue(wait_for(lambda: len(self.program.commits(self.surface)) >= held + 5), "no more frames")
             self.keyboard.alt(F4)
             self.ends_cleanly("run %d" % run)
+
+    def test_settings_closed_while_a_frame_is_being_taken(self):
+        """The dialog repaints its button as the space bar goes down and
+        closes as it comes up: with Qt's frame thread held, that frame is
+        still being taken as the dialog goes, which must wait for it."""
+        self.launch_slow_to_close("frames", SOLAR_CLOSE_DELAY_MS="50")
+        self.program.process.send_signal(signal.SIGUSR1)
+        for round in range(5):
+            self.choose_settings(speeds=round == 0)
+        self.keyboard.alt(F4)
+        self.ends_cleanly("Alt+F4")
 
     def test_a_hang_of_its_own_teardown_is_not_hidden(self):
         """The guard on Qt's Wayland teardown does not end a hang of the
