@@ -72,7 +72,7 @@ void TForm2::CloseUnlessResultNone()
 // the compositor's frames it asked for are taken: Qt 6.4's Wayland plugin
 // takes them on a thread of its own, and a window hidden while one is being
 // taken is used after it is freed. A close asked for while it waits (Ok
-// pressed twice) is that close.
+// pressed twice) is left to the one under way.
 void TForm2::done(int result)
 {
     if (FClosing)
