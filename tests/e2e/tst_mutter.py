@@ -414,8 +414,8 @@ class MutterTest(unittest.TestCase):
         still being taken as the dialog goes, which must wait for it."""
         self.launch_slow_to_close("frames", SOLAR_CLOSE_DELAY_MS="50")
         self.program.process.send_signal(signal.SIGUSR1)
-        for round in range(5):
-            self.choose_settings(speeds=round == 0)
+        for showing in range(5):
+            self.choose_settings(speeds=showing == 0)
         self.keyboard.alt(F4)
         self.ends_cleanly("Alt+F4")
 
