@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds and runs the benchmark under Xvfb and on a headless Weston; prints a
 # table and one JSON line for each, then their CPU per step side by side.
 #   ./bench.sh           three runs of each measurement, medians (about a minute)

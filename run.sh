@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds into build/ and starts Solar system.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, then runs every stage of the suite through ctest, each
 # by its presets in CMakePresets.json, here or in a chroot (scripts/stages.sh):
 # ci, asan, tsan, plain, trixie, forky, arm64, armhf, s390x, i386. docs/testing.md

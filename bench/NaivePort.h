@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The anchor a user would otherwise pick: the straightforward Qt port of the
 // same program. Four std::threads step the same rule, each hands the erase and

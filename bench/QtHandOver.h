@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The anchor that does not move with the program's code: the bare hand-over
 // done with plain Qt. Four std::threads each make a no-op blocking queued call

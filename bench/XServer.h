@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the benchmark sees from the X server's side, on a connection of its
 // own: the frames a window receives (DAMAGE) and how long a key press made at

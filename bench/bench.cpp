@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Benchmark of the program as users run it: the real event loop, frames counted
 // where they reach the X server, the delay from a key press made at the server
 // to the menu being shown, and every figure against an anchor measured in the

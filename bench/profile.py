@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Where a step's CPU goes, by cause: reads `perf script` of each recorded
 spell (program, bare, qt) and the CPU per step each spell measured, and prints
 the microseconds per step of every cause, and the program's beyond the bare

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cross-building on Debian for another of its architectures, named by
 # SOLAR_DEBIAN_ARCH (arm64, armhf, s390x, i386...): that architecture's cross
 # compiler and libraries (installed beside the build machine's through

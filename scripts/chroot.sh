@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Debian chroots for the stages that need another system than this machine's:
 # made with mmdebstrap from Debian's archive, kept in a cache folder between
 # runs, and made anew when their suite, architectures or packages change, or,

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes docs/screenshot.png: the program under Xvfb after Settings (1/10 to 4/10), Ok
 # and Start, driven from the keyboard as in the end-to-end tests.
 set -euo pipefail

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Set-up shared by run.sh, test.sh and bench.sh: packages and the build.
 # Sourced, not run.
 
@@ -5,7 +8,7 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools librsvg2-bin pkgc
     libxcb-xtest0-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream lintian dpkg-dev file
     clang-format openbox weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi kwin-wayland mutter
-    python3-dbus)
+    python3-dbus reuse)
 # What makes the chroots of the stages that need another system.
 CHROOT_TOOLS=(mmdebstrap)
 

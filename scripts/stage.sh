@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs one stage of ./test.sh alone: scripts/stage.sh NAME, where NAME is one of
 # ci, asan, tsan, plain, trixie, forky, arm64, armhf, s390x or i386.
 set -euo pipefail

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The stages of the suite, each runnable alone (scripts/stage.sh NAME).
 # Sourced after setup.sh and chroot.sh, not run.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's two forms, made as the start-up makes them: the main window,
 // then the settings dialog, hidden. Form1 and Form2 point at them for as long

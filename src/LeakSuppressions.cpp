@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Built into every program made with LeakSanitizer, so that one started by hand
 // reports only its own leaks, not memory that system libraries keep for the
 // whole process and never free.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: the command line, the application, the main window, the hidden
 // settings dialog, then the message loop until the program is asked to end.
 // On Wayland, the windows go once the compositor's last frames are taken, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A drawing surface over an in-memory picture: pen and brush state kept between
 // calls, and ellipses painted pixel for pixel as the classic desktop graphics

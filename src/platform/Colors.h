@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Colour values as the program names them: 0x00BBGGRR, or a system colour
 // (high byte 0xFF) whose low bits name a palette role of the desktop.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A drop-down list with an editable text field. Typing completes the text to
 // the first item that begins with what stands before the selected part of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The command line: what Linux users and launchers have where Windows passes a
 // program its show command. Qt's own options (-platform and the like) are

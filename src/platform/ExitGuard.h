@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Ends the process once its message loop and its own teardown are done, should
 // a library's teardown then never finish: Qt's Wayland plugin can wait forever

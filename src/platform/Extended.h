@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Arithmetic in the x87's 80-bit extended format (a 64-bit significand, every
 // operation rounded to nearest, ties to even), done in software, for machines

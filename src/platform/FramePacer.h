@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Frame pacing: says when the drawings collected on a surface may be shown,
 // at most once a frame of the screen it is on. Two ways: a timer on the

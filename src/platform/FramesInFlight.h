@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Windows let go only once the compositor has answered the frames they asked
 // for. Qt's Wayland plugin (6.4) takes a frame callback on a thread of its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The image control: owns a canvas whose picture comes into being at the first
 // use with the control's size at that moment, and shows it pixel for pixel at

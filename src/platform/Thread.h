@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A worker thread that is created paused, pauses and resumes by count, and can
 // have a method run on the GUI thread while it waits.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An unsigned 128-bit integer in two halves, for exact products of 64-bit
 // values: compilers have no 128-bit type on 32-bit machines.

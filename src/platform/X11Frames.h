@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // How frames reach an X server: through the connection, with no round trip.
 // Called before the application is made, which reads the choice.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // End-to-end support: the real program on a real X display, driven with the
 // tools a person's desktop offers (xdotool, xwininfo, xprop, import) and judged

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // End-to-end support for compositors that inject no input for a test: the
 // program's own forms in this process, answered with Qt Test's keys, its

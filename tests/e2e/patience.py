@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """How long the Python end-to-end tests wait, and how: on a condition, never a
 fixed time."""
 

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The real program through the accessibility bus, as a screen reader sees it:
 names and roles of the menu items, lists and buttons, and a drawing surface
 whose description follows what it shows. Driven with keys, as its user would.

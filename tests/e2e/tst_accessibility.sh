@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs tst_accessibility.py PROGRAM with the accessibility bus and a window
 # manager, inside the D-Bus session and on the X display it is given.
 # Usage: tst_accessibility.sh PYTHON PROGRAM

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program on a bare X server (no window manager), driven with
 // xdotool as a person would drive it, and judged by screenshots.
 

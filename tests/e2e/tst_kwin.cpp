@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program on KDE Plasma's compositor, KWin, headless: what KWin knows of
 // its window, and that the planets keep moving after KWin minimises and
 // restores the window or switches to another desktop and back, seen in KWin's

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The real program natively on GNOME's compositor, mutter, headless: its title
 and app id as mutter hears them, "Settings", "Ok" and "Start" by keys, planets
 painted once for each frame mutter asks for on a 144 Hz monitor, and "Exit"

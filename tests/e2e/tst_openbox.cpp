@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program under Openbox, a real X11 window manager: where the frames
 // sit, what the close boxes and Alt+F4 do, and minimising while planets move or
 // while the settings dialog is open.

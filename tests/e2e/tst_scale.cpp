@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program at a scale of 2 (QT_SCALE_FACTOR=2), as on a HiDPI screen:
 // every pixel of the picture becomes an exact 2 x 2 block, nothing blurred.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program on an X screen smaller than the dialog's designed place
 // reaches (1024 x 400, as a kiosk or a remote session has), with no window
 // manager to move windows back: the settings dialog keeps itself inside the

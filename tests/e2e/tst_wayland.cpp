@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program on Qt's Wayland plugin against a real compositor (Weston,
 // headless), judged by the compositor's own screenshots. Weston offers no input
 // injection, so the dialog and the menu are driven in process with Qt Test; the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The desktop integration checked with the ecosystem's own validators, then the
 # Debian package unpacked into a scratch root and its program run from there.
 # Usage: check-package.sh SOURCE_DIR BUILD_DIR APP_ID

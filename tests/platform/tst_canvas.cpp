@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The canvas against the reference masks of the desktop graphics interface,
 // and its pen, brush and change reporting.
 

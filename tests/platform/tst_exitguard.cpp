@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The process ends once armed, whether or not its teardown finishes; a
 // teardown that finishes keeps its own exit, at once. Where a sanitizer or a
 // debugger watches the exit, the guard stands aside. Each case runs in a child

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Extended arithmetic in software: the same bits as the x87 gives, checked
 // against the x87 itself where long double is its format (amd64), and by
 // table rows around rounding ties everywhere.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Frame pacing on its own: when each of the two pacers says a frame is due,
 // on a bare surface whose frames are only counted.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The image control: its picture's size, what it shows, and what its frames
 // repaint. When frames come is the pacer's (tst_framepacer).
 

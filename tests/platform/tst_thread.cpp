@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Workers: counted pause, requests to the GUI thread (order, modal loops,
 // failures) and stopping while requests are outstanding.
 

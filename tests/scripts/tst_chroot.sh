@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The chroot cache of ./test.sh: a making that fails caches nothing and fails
 # its stage; a made chroot is used again; one of a moving suite is made anew
 # after a week. mmdebstrap is a stand-in that records its calls.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stress: resizing, replacing sets, fuzzing the dialog's lists, ending the
 // program from every state, and a soak. Every case is bounded in count and time.
 

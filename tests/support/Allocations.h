@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Test support: counts the heap allocations of this process (malloc, calloc,
 // realloc, operator new; Qt's included), for tests that a path allocates

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Test support: the words test rows name the user's commands by, whoever
 // carries them out (in process, or with keys on a real display).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Preloaded into every process of the end-to-end tests: a process killed by a
 // fault signal says so on stderr, with the backtrace of the thread that took
 // it, then dies of that signal as it would have. The tests show what a

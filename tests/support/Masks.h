@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Test support: the reference ellipse masks. '#' painted, '.' untouched;
 // row 1 is y = top - 2 and column 1 is x = left - 2 of the box drawn.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Test support: counts a widget's paint events and the areas they covered, or
 // the times a window was exposed. An image control's frames count too: they

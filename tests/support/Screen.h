@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Test support: what a screenshot of the program shows, whichever display
 // server took it. The picture's own colors, the designed image, and the sun

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Preloaded into the real program by a test: what it closes is slow to close,
 // SOLAR_CLOSE_DELAY_MS milliseconds, or never finishes where that is unset,
 // as a teardown that hangs would not. SOLAR_SLOW_TO_CLOSE names what: the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Test support: a warning fails the test that caused it. Qt reports misuse as
 // a warning and goes on (a timer or notifier on the wrong thread, a painter on

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command and passes only if it exits 0 and its output holds the text:
 # expect-output.sh TEXT COMMAND...
 set -eu

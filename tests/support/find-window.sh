@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Prints the id of the visible window titled exactly TITLE, waiting for it up to
 # a minute; fails if none comes. Usage: find-window.sh TITLE
 for _ in $(seq 300); do

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command on Qt's Wayland plugin against a headless compositor of its
 # own: on-wayland.sh weston|kwin|mutter COMMAND...
 # A private runtime folder and socket, no X display to fall back on. KWin and

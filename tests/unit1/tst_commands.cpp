@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "Settings", "Start" and "Pause": the menu's state machine, the planet sets
 // they make, and what becomes of replaced sets.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as the start-up leaves it: layout, menu state, the sun,
 // and the picture that keeps its first size.
 

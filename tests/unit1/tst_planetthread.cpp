@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The planet worker: where a planet stands, how its angle advances, how the
 // marks are drawn, and what a failing redraw does.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The speed settings dialog: layout, closing with Ok or Cancel, keys that
 // press nothing, what is kept between showings, and modality.
 
