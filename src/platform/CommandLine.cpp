@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,6 +26,24 @@ QList<QCommandLineOption> Options()
             {MinimizedName, Tr("Starts with the window minimized.")}};
 }
 
+// An option of the program's given a value (--version=3): Qt's parser drops
+// the value silently, but none of these options takes one.
+QString ValueGivenToAFlag(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        const QString given = argument.section(QLatin1Char('='), 0, 0);
+        if (!argument.startsWith(QLatin1Char('-')) || given == argument)
+            continue;
+        const QString name = QString(given).remove(QRegularExpression(QStringLiteral("^--?")));
+        for (const QCommandLineOption &option : Options())
+            if (option.names().contains(name))
+                return Tr("Option '%1' takes no value.").arg(given);
+    }
+    return {};
+}
+
 // Why the arguments cannot be followed; empty if they can.
 QString Objection(const QCommandLineParser &parser, bool parsed)
 {
@@ -35,6 +54,33 @@ QString Objection(const QCommandLineParser &parser, bool parsed)
     if (parser.isSet(MaximizedName) && parser.isSet(MinimizedName))
         return Tr("--maximized and --minimized exclude each other.");
     return {};
+}
+
+// Qt's parser names the program by the path it was started by.
+QString HelpText(const QCommandLineParser &parser, const QString &name)
+{
+    QString help = parser.helpText();
+    const QStringList started = QCoreApplication::arguments();
+    const QString path = started.isEmpty() ? QString() : started.constFirst();
+    const qsizetype lineEnd = help.indexOf(QLatin1Char('\n'));
+    if (const qsizetype at = help.indexOf(path); !path.isEmpty() && at >= 0 && at < lineEnd)
+        help.replace(at, path.size(), name);
+    return help + Tr("\nQt's own options are taken as well, among them:\n"
+                     "  -platform NAME             where the window shows: xcb (X11), wayland,\n"
+                     "                             offscreen (no display at all)\n"
+                     "  -display DISPLAY           the X display to show the window on\n"
+                     "  -qwindowgeometry GEOMETRY  the main window's size and place, as 870x640+243+149\n"
+                     "  -reverse                   lays the windows out right to left\n"
+                     "  -style STYLE               the look of the menus, lists and buttons\n");
+}
+
+QString VersionText(const QString &name)
+{
+    return name + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n') +
+           Tr("Copyright (C) 2026 The Solar system developers.\n"
+              "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 } // namespace
@@ -49,14 +95,18 @@ TCommandLine TCommandLine::Read(const QStringList &arguments)
     const bool parsed = parser.parse(arguments);
     const QString name = QCoreApplication::applicationName();
 
+    const auto refusal = [&name](const QString &objection) {
+        return TCommandLine{Error, QStringLiteral("%1: %2\n").arg(name, objection) +
+                                       Tr("Try '%1 --help' for more information.\n").arg(name)};
+    };
+    if (const QString flagValue = ValueGivenToAFlag(arguments); !flagValue.isEmpty())
+        return refusal(flagValue);
     if (parser.isSet(HelpName))
-        return {Help, parser.helpText()};
+        return {Help, HelpText(parser, name)};
     if (parser.isSet(VersionName))
-        return {Version,
-                name + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n')};
+        return {Version, VersionText(name)};
     if (const QString objection = Objection(parser, parsed); !objection.isEmpty())
-        return {Error, QStringLiteral("%1: %2\n").arg(name, objection) +
-                           Tr("Try '%1 --help' for more information.\n").arg(name)};
+        return refusal(objection);
     if (parser.isSet(MaximizedName))
         return {Run, {}, Qt::WindowMaximized};
     if (parser.isSet(MinimizedName))

@@ -34,18 +34,31 @@ private slots:
         QTest::newRow("none: shown normally") << QStringList{} << C::Run << Qt::WindowNoState << none;
         QTest::newRow("--maximized") << QStringList{"--maximized"} << C::Run << Qt::WindowMaximized << none;
         QTest::newRow("--minimized") << QStringList{"--minimized"} << C::Run << Qt::WindowMinimized << none;
-        const QStringList help{"Usage:", "--maximized", "--minimized", "--version", "--help"};
+        // Named as it is called, whatever path started it; Qt's own options named too.
+        const QStringList help{"Usage: solar-system [options]\n",
+                               "--maximized",
+                               "--minimized",
+                               "--version",
+                               "--help",
+                               "-platform",
+                               "-display"};
         QTest::newRow("--help") << QStringList{"--help"} << C::Help << Qt::WindowNoState << help;
         QTest::newRow("-h") << QStringList{"-h"} << C::Help << Qt::WindowNoState << help;
         QTest::newRow("--help beside a start state")
             << QStringList{"--minimized", "--help"} << C::Help << Qt::WindowNoState << help;
         QTest::newRow("--version") << QStringList{"--version"} << C::Version << Qt::WindowNoState
-                                   << QStringList{"solar-system 1.0\n"};
+                                   << QStringList{"solar-system 1.0\n", "GPL version 3 or later",
+                                                  "NO WARRANTY"};
         const QString tryHelp = QStringLiteral("Try 'solar-system --help'");
         QTest::newRow("unknown option") << QStringList{"--fullscreen"} << C::Error << Qt::WindowNoState
                                         << QStringList{"solar-system: Unknown option 'fullscreen'.", tryHelp};
         QTest::newRow("an argument") << QStringList{"planets.txt"} << C::Error << Qt::WindowNoState
                                      << QStringList{"Unexpected argument 'planets.txt'.", tryHelp};
+        for (const char *withValue : {"--version=3", "--help=all", "-h=1", "--maximized=yes"}) {
+            const QString option = QString::fromLatin1(withValue).section(QLatin1Char('='), 0, 0);
+            QTest::newRow(withValue) << QStringList{withValue} << C::Error << Qt::WindowNoState
+                                     << QStringList{"Option '" + option + "' takes no value.", tryHelp};
+        }
         QTest::newRow("both start states") << QStringList{"--maximized", "--minimized"} << C::Error
                                            << Qt::WindowNoState << QStringList{"exclude each other", tryHelp};
         // Qt takes its own options before the program reads the line; one
