@@ -3,12 +3,13 @@
 
 // Start-up: the command line, the application, the main window, the hidden
 // settings dialog, then the message loop until the program is asked to end.
-// On Wayland, the windows go once the compositor's last frames are taken, and
-// once the program's own teardown is done, the libraries' gets a time limit.
+// Without a display, one line says so. On Wayland, the windows go once the compositor's last frames are
+// taken, and once the program's own teardown is done, the libraries' gets a time limit.
 
 #include "Forms.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/DisplayConnection.h"
 #include "platform/ExitGuard.h"
 #include "platform/FramesInFlight.h"
 #include "platform/X11Frames.h"
@@ -77,17 +78,21 @@ int main(int argc, char *argv[])
 {
     // What needs no display is answered without one; anything else is judged
     // once Qt has taken its own options out of the command line.
+    QStringList started;
     {
         const QCoreApplication withoutDisplay(argc, argv);
         NameTheApplication(argv[0]);
-        const TCommandLine asked = TCommandLine::Read(QCoreApplication::arguments());
-        if (AnswersAlone(asked, QCoreApplication::arguments()))
+        started = QCoreApplication::arguments();
+        const TCommandLine asked = TCommandLine::Read(started);
+        if (AnswersAlone(asked, started))
             return Answer(asked);
     }
     // Declared first, so it still stands while the application closes down.
     TExitGuard teardown(TExitGuard::TeardownLimit);
     SendFramesThroughTheConnection();
+    TDisplayConnection display(started);
     QApplication application(argc, argv);
+    display.Made();
     NameTheApplication(argv[0]);
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLAR_APP_ID));
     const TCommandLine commandLine = TCommandLine::Read(QCoreApplication::arguments());

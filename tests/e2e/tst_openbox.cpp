@@ -8,6 +8,8 @@
 #include "e2e/Desktop.h"
 #include "support/Commands.h"
 
+#include <QTemporaryDir>
+
 using namespace Desktop;
 
 namespace {
@@ -201,6 +203,61 @@ private slots:
         // Each stream says what it is for, and nothing when it has nothing to say.
         QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.contains(out), qPrintable(printed));
         QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.contains(err), qPrintable(complained));
+    }
+
+    // Without a display to reach, one line says what is missing, code 1, no
+    // abort; a platform named on the command line or in the environment is
+    // still Qt's to start (the wrong option is then the program's to refuse).
+    void saysWhatIsMissingWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+        const QStringList none;
+        QTest::newRow("no display named")
+            << none << none << 1 << "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        // No X server listens on a display number this high in the tests.
+        QTest::newRow("DISPLAY with no server")
+            << none << QStringList{"DISPLAY=:937"} << 1 << "cannot connect to the display (DISPLAY=:937)";
+        QTest::newRow("WAYLAND_DISPLAY whose socket is gone")
+            << none << QStringList{"WAYLAND_DISPLAY=wayland-gone", "XDG_SESSION_TYPE=wayland"} << 1
+            << "cannot connect to the display (WAYLAND_DISPLAY=wayland-gone)";
+        QTest::newRow("a platform that cannot start")
+            << none << QStringList{"WAYLAND_DISPLAY=wayland-gone", "QT_QPA_PLATFORM=wayland"} << 1
+            << "cannot start on Qt's platform 'wayland' (WAYLAND_DISPLAY=wayland-gone)";
+        QTest::newRow("-platform offscreen")
+            << QStringList{"-platform", "offscreen", "--bogus"} << none << 2 << "Unknown option 'bogus'";
+        QTest::newRow("QT_QPA_PLATFORM=offscreen")
+            << QStringList{"--bogus"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << 2
+            << "Unknown option 'bogus'";
+    }
+
+    void saysWhatIsMissingWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QTemporaryDir runtime;
+        QProcessEnvironment changed = ProgramEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            changed.remove(QLatin1String(name));
+        changed.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        for (const QString &setting : environment)
+            changed.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        QProcess program;
+        program.setProcessEnvironment(changed);
+        program.start(QStringLiteral(SOLAR_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(StartPatience));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QTEST(program.exitCode(), "exitCode");
+        const QString complained = QString::fromLocal8Bit(program.readAllStandardError());
+        QFETCH(QString, err);
+        QVERIFY2(complained.contains(err), qPrintable(complained));
+        QFETCH(int, exitCode);
+        if (exitCode == 1)
+            QVERIFY2(complained.startsWith(QLatin1String("solar-system: ")) &&
+                         complained.count(QLatin1Char('\n')) == 1 && complained.endsWith(QLatin1Char('\n')),
+                     qPrintable(complained));
     }
 
     // The menu bar lets go of "Settings" before the dialog opens: the item
