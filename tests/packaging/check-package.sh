@@ -28,6 +28,18 @@ for file in usr/bin/solar-system \
     [ -f "$root/$file" ] || { echo "missing from the package: $file"; exit 1; }
 done
 
+# Anyone may take it: the licence stated where Debian and software centres
+# read it, and no address that leads nowhere.
+grep -qx 'License: GPL-3.0-or-later' "$root/usr/share/doc/solar-system/copyright" ||
+    { echo "the package's copyright names no GPL-3.0-or-later"; exit 1; }
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    { echo "the metadata states another licence"; exit 1; }
+examples='example\.(org|com|net)'
+dpkg-deb --info "$deb" | grep -E "$examples" && { echo "the package's control names an example address"; exit 1; }
+while IFS= read -r -d '' file; do
+    zcat -f "$file" | grep -qIE "$examples" && { echo "an example address in ${file#"$root"}"; exit 1; }
+done < <(find "$root" -type f -print0)
+
 # The installed program under its own X server: its window class is the one the
 # desktop entry names, and "Exit" from its menu ends it with 0.
 export XDG_RUNTIME_DIR=$scratch/runtime
