@@ -95,6 +95,8 @@ int main(int argc, char *argv[])
     display.Made();
     NameTheApplication(argv[0]);
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLAR_APP_ID));
+    // X11's window managers and task bars read the window's icon, not the entry's.
+    QApplication::setWindowIcon(ApplicationIcon(QStringLiteral(SOLAR_APP_ID)));
     const TCommandLine commandLine = TCommandLine::Read(QCoreApplication::arguments());
     if (commandLine.Outcome != TCommandLine::Run)
         return Answer(commandLine);

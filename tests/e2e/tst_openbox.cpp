@@ -8,7 +8,9 @@
 #include "e2e/Desktop.h"
 #include "support/Commands.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace Desktop;
 
@@ -81,6 +83,47 @@ void Command(const TRunningProgram &program, const QString &word)
 }
 
 } // namespace
+
+// The icons a window offers its window manager and task bar (_NET_WM_ICON):
+// width, height, then the ARGB pixels row by row, for each size in turn.
+QList<QImage> WindowIcons(const QString &window)
+{
+    const QByteArray answer = Run(QStringLiteral("xprop"), {"-id", window, "-notype", "32c", "_NET_WM_ICON"})
+                                  .value_or(QByteArray());
+    const QList<QByteArray> words = answer.mid(answer.indexOf('=') + 1).split(',');
+    QList<QImage> icons;
+    for (qsizetype at = 0; at + 2 <= words.size();) {
+        const int width = words.at(at).trimmed().toInt(), height = words.at(at + 1).trimmed().toInt();
+        at += 2;
+        if (width <= 0 || height <= 0 || at + qsizetype(width) * height > words.size())
+            break;
+        QImage icon(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                icon.setPixel(x, y, words.at(at++).trimmed().toUInt());
+        icons << icon;
+    }
+    return icons;
+}
+
+QList<int> Widths(const QList<QImage> &icons)
+{
+    QList<int> widths;
+    for (const QImage &icon : icons)
+        widths << icon.width();
+    std::sort(widths.begin(), widths.end());
+    return widths;
+}
+
+// Square, and with the sun's yellow in the middle wherever it is more than a
+// few pixels across; or, for a theme's stand-in, all of its one colour.
+bool Shows(const QList<QImage> &icons, QRgb middle)
+{
+    return !icons.isEmpty() && std::all_of(icons.begin(), icons.end(), [middle](const QImage &icon) {
+        return icon.width() == icon.height() &&
+               (icon.width() < 32 || icon.pixel(icon.width() / 2, icon.height() / 2) == middle);
+    });
+}
 
 class TOpenboxTest : public QObject
 {
@@ -258,6 +301,50 @@ private slots:
             QVERIFY2(complained.startsWith(QLatin1String("solar-system: ")) &&
                          complained.count(QLatin1Char('\n')) == 1 && complained.endsWith(QLatin1Char('\n')),
                      qPrintable(complained));
+    }
+
+    // Window managers and task bars on X11 read the window's own icon: the
+    // theme's by the desktop entry's name, else the one compiled in. The
+    // icon folders are the row's alone (XDG_DATA_DIRS).
+    void windowsShowTheProgramsIcon_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QRgb>("middle");
+        QTest::addColumn<QList<int>>("sizes"); // empty: whatever the theme offers
+        const QRgb sunYellow = qRgb(0xff, 0xff, 0x00);
+        QTest::newRow("not installed: compiled in") << "none" << sunYellow << QList<int>{16, 32, 48, 64, 128};
+        QTest::newRow("installed") << "installed" << sunYellow << QList<int>{};
+        QTest::newRow("the theme's, by the entry's name")
+            << "stand-in" << qRgb(0xff, 0x00, 0xff) << QList<int>{};
+    }
+
+    void windowsShowTheProgramsIcon()
+    {
+        QFETCH(QString, data);
+        QTemporaryDir folder;
+        QString dataDirs = folder.path();
+        if (data == QLatin1String("installed")) {
+            QVERIFY(Run(QStringLiteral("cmake"), {"--install", SOLAR_BUILD_DIR, "--prefix", folder.path()}));
+            dataDirs = folder.path() + QLatin1String("/share:/usr/share");
+        } else if (data == QLatin1String("stand-in")) {
+            const QString apps = folder.path() + QLatin1String("/icons/hicolor/48x48/apps");
+            QImage standIn(48, 48, QImage::Format_RGB32);
+            standIn.fill(qRgb(0xff, 0x00, 0xff));
+            QVERIFY(QDir().mkpath(apps) && standIn.save(apps + QLatin1String("/" SOLAR_APP_ID ".png")));
+            dataDirs += QLatin1String(":/usr/share");
+        }
+        TRunningProgram program({}, {QLatin1String("XDG_DATA_DIRS=") + dataDirs});
+        QVERIFY2(Ready(program), program.Errors());
+        const QString dialog = OpenSettings();
+        QVERIFY(!dialog.isEmpty());
+        QFETCH(QRgb, middle);
+        QFETCH(QList<int>, sizes);
+        for (const QString &window : {program.Window(), dialog}) {
+            const QList<QImage> icons = WindowIcons(window);
+            QVERIFY2(Shows(icons, middle), qPrintable(window));
+            if (!sizes.isEmpty())
+                QCOMPARE(Widths(icons), sizes);
+        }
     }
 
     // The menu bar lets go of "Settings" before the dialog opens: the item
