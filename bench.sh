@@ -4,13 +4,34 @@
 
 # Builds and runs the benchmark under Xvfb and on a headless Weston; prints a
 # table and one JSON line for each, then their CPU per step side by side.
-#   ./bench.sh           three runs of each measurement, medians (about a minute)
-#   ./bench.sh --quick   a few seconds, once: a smoke check
-#   ./bench.sh --soak [SECONDS]   four planets for a long while (300 s): memory flat, all still stepping
-#   ./bench.sh --profile [STACK]   where a step's CPU goes, by cause, on X11 and Wayland (perf, as
-#                                  root); with trixie or forky, on that Debian's Qt in its chroot
+# ./bench.sh --help names the other runs.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+usage() {
+    cat <<'USAGE'
+Usage: ./bench.sh [--quick | --soak [SECONDS] | --profile [trixie|forky]]
+Builds the benchmark (build-ci/) and weighs the program against anchors run beside it.
+  (no option)          three runs on X11 (Xvfb) and Wayland (Weston), medians (about a minute)
+  --quick              a few seconds, once: a smoke check
+  --soak [SECONDS]     four planets for a long while (300 s): memory flat, all still stepping
+  --profile [STACK]    where a step's CPU goes, by cause (perf, as root); with trixie or forky,
+                       on that Debian's Qt in its chroot
+  -h, --help           shows this and ends
+USAGE
+}
+refuse() {
+    echo "bench.sh: $1" >&2
+    echo "Try './bench.sh --help' for more information." >&2
+    exit 2
+}
+case "${1:-}" in
+-h | --help) usage; exit 0 ;;
+"" | --quick) [ $# -le 1 ] || refuse "unexpected argument '$2'" ;;
+--soak) [ $# -le 2 ] && [[ "${2:-300}" =~ ^[0-9]+$ ]] || refuse "--soak takes a number of seconds" ;;
+--profile) [ $# -le 2 ] || refuse "unexpected argument '$3'" ;;
+*) refuse "unknown option '$1'" ;;
+esac
 source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
