@@ -40,6 +40,12 @@ while IFS= read -r -d '' file; do
     zcat -f "$file" | grep -qIE "$examples" && { echo "an example address in ${file#"$root"}"; exit 1; }
 done < <(find "$root" -type f -print0)
 
+# Every option the installed program's --help names has its place in the manual.
+manual=$(zcat "$root/usr/share/man/man1/solar-system.1.gz")
+for option in $("$root/usr/bin/solar-system" --help | grep -oE '^ +(-[a-z], )?-?-[a-z]+' | grep -oE '\-?-[a-z]+$'); do
+    grep -qF -- "$(echo "$option" | sed 's/-/\\-/g')" <<<"$manual" || { echo "the manual lacks $option"; exit 1; }
+done
+
 # The installed program under its own X server: its window class is the one the
 # desktop entry names, and "Exit" from its menu ends it with 0.
 export XDG_RUNTIME_DIR=$scratch/runtime
