@@ -3,9 +3,12 @@
 
 #include "platform/Image.h"
 
+#include "platform/DevicePixels.h"
+
 #include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
@@ -28,33 +31,42 @@ bool HoldsOpaqueRgb32(QImage::Format format)
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// What a painter's drawImage of the picture's rectangles at offset puts in a
-// 32-bit buffer at one device pixel a pixel, copied row by row: a painter's
-// setup costs a frame more than the copy. False, with nothing done, for a
-// buffer of any other kind.
-bool CopyInto(QPaintDevice &device, const QImage &picture, const QRegion &area, QPoint offset)
+// The 32-bit buffer, at any scale, that the picture's pixels are copied
+// into as blocks of whole device pixels; none for a buffer of any other
+// kind, which a painter is given instead.
+QImage *BlockBuffer(QPaintDevice &device)
 {
-    if (device.devType() != QInternal::Image || picture.format() != QImage::Format_RGB32)
-        return false;
+    if (device.devType() != QInternal::Image)
+        return nullptr;
     auto &buffer = static_cast<QImage &>(device);
-    if (!HoldsOpaqueRgb32(buffer.format()) || buffer.devicePixelRatio() != 1.0 ||
-        picture.devicePixelRatio() != 1.0)
-        return false;
-    uchar *const bits = buffer.bits(); // detached as a painter would
-    for (const QRect &rect : area) {
-        const QRect target = rect.translated(offset) & buffer.rect();
-        const QPoint from = target.topLeft() - offset;
-        for (int row = 0; row < target.height(); ++row) {
-            const auto *source =
-                reinterpret_cast<const QRgb *>(picture.constScanLine(from.y() + row)) + from.x();
-            auto *line =
-                reinterpret_cast<QRgb *>(bits + (target.y() + row) * buffer.bytesPerLine()) + target.x();
-            // A 32-bit RGB pixel is opaque, whatever its top byte holds.
-            std::transform(source, source + target.width(), line,
-                           [](QRgb pixel) { return pixel | 0xff000000u; });
-        }
+    return HoldsOpaqueRgb32(buffer.format()) ? &buffer : nullptr;
+}
+
+// The picture's rectangles, and the background's beyond it, into a buffer
+// as blocks, the picture's origin at the window's logical point origin.
+// Blocks are written only inside clip, in device pixels.
+void PaintBlocks(QImage &buffer, const QImage &picture, const QRegion &area, QPoint origin, QRgb background,
+                 const QRegion &clip)
+{
+    const qreal scale = buffer.devicePixelRatio();
+    for (const QRect &bounds : clip) {
+        for (const QRect &rect : area &picture.rect())
+            CopyBlocks(buffer, picture, rect, origin, scale, bounds);
+        for (const QRect &rect : area - picture.rect())
+            FillBlocks(buffer, rect.translated(origin), background, scale, bounds);
     }
-    return true;
+}
+
+// Qt's painter, for buffers of other kinds: at a scale that is not whole its
+// smooth scaling (Qt 6.8 and later turn it on there) would blend the marks'
+// edges with their neighbours.
+void PaintWithPainter(QPaintDevice &device, const QImage &picture, const QRegion &area, QPoint origin)
+{
+    QPainter painter(&device);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const QRect &rect : area)
+        painter.drawImage(rect.topLeft() + origin, picture, rect);
 }
 
 } // namespace
@@ -139,35 +151,64 @@ bool TImage::PaintStraight(const QRegion &changes)
         handle && handle->surfaceType() == QSurface::RasterSurface && store && !store->size().isEmpty();
     if (!paintedNow || !inWindowsSurface || !rasterBuffer)
         return false;
-    const QImage &picture = FCanvas->Picture();
+    const QImage &picture = Picture();
     const QRegion shown = changes & visibleRegion() & picture.rect();
     if (shown.isEmpty())
         return true;
     const QPoint offset = mapTo(window(), QPoint());
     const QRegion inWindow = shown.translated(offset);
     store->beginPaint(inWindow);
-    if (!CopyInto(*store->paintDevice(), picture, shown, offset)) {
-        QPainter painter(store->paintDevice());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &rect : shown)
-            painter.drawImage(rect.topLeft() + offset, picture, rect);
-    }
+    if (QImage *buffer = BlockBuffer(*store->paintDevice()))
+        PaintBlocks(*buffer, picture, shown, offset, Background(), buffer->rect());
+    else
+        PaintWithPainter(*store->paintDevice(), picture, shown, offset);
     store->endPaint();
     store->flush(inWindow, handle);
     emit PaintedStraight(shown);
     return true;
 }
 
+const QImage &TImage::Picture() const
+{
+    static const QImage none;
+    return FCanvas ? FCanvas->Picture() : none;
+}
+
+QRgb TImage::Background() const
+{
+    return ColorToRgb(clBtnFace, &palette()) | 0xff000000u;
+}
+
+// Qt's repaint paints the picture as the frames do, as blocks of whole device
+// pixels, where it paints into the window's own buffer; elsewhere (a grab
+// into a pixmap, say) a painter does.
 void TImage::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (PaintBlocksInto(painter, event->region()))
+        return;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    QRegion background = event->region();
-    if (FCanvas) {
-        const QRect shown = event->rect() & FCanvas->Picture().rect();
-        painter.drawImage(shown.topLeft(), FCanvas->Picture(), shown);
-        background -= FCanvas->Picture().rect();
-    }
-    for (const QRect &rect : background)
-        painter.fillRect(rect, QColor::fromRgb(ColorToRgb(clBtnFace, &palette())));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect shown = event->rect() & Picture().rect();
+    painter.drawImage(shown.topLeft(), Picture(), shown);
+    for (const QRect &rect : event->region() - Picture().rect())
+        painter.fillRect(rect, QColor::fromRgb(Background()));
+}
+
+bool TImage::PaintBlocksInto(QPainter &painter, const QRegion &area)
+{
+    QImage *buffer = BlockBuffer(*painter.paintEngine()->paintDevice());
+    if (!buffer)
+        return false;
+    const QPoint offset = mapTo(window(), QPoint());
+    const qreal scale = buffer->devicePixelRatio();
+    const QTransform inWindow =
+        QTransform::fromTranslate(offset.x(), offset.y()) * QTransform::fromScale(scale, scale);
+    if (!qFuzzyCompare(painter.deviceTransform(), inWindow))
+        return false;
+    const QRegion clip = painter.paintEngine()->systemClip();
+    painter.end();
+    PaintBlocks(*buffer, Picture(), area, offset, Background(),
+                clip.isEmpty() ? QRegion(buffer->rect()) : clip);
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/Canvas.h"
 #include "platform/FramePacer.h"
 
+#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <chrono>
@@ -54,6 +55,9 @@ private:
     void ShowChanges(TFramePacer::TPainted painted);
     QRegion TakeChanges();
     bool PaintStraight(const QRegion &changes);
+    bool PaintBlocksInto(QPainter &painter, const QRegion &area);
+    const QImage &Picture() const; // empty until the canvas is first used
+    QRgb Background() const;       // where the control is larger than its picture
 
     std::unique_ptr<TCanvas> FCanvas;
     // The areas changed since the last frame, those that overlap joined in

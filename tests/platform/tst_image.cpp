@@ -10,15 +10,19 @@
 #include "support/PaintCounter.h"
 #include "support/Patience.h"
 #include "support/Process.h"
+#include "support/Program.h"
+#include "support/Screen.h"
 #include "support/Warnings.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -116,6 +120,113 @@ private:
     bool FResumed = false;
     bool FTimedOut = false;
     std::thread FWatchdog;
+};
+
+// Where the window's device pixels differ from the control's picture, each
+// picture pixel a block of whole device pixels; empty where none does.
+QString PictureMismatch(QWidget &window, const TImage &image)
+{
+    // The offscreen platform's grab of a scaled window cuts its buffer at the
+    // window's logical size; the buffer itself is what it shows.
+    QPaintDevice *buffer = window.backingStore()->paintDevice();
+    if (buffer->devType() != QInternal::Image)
+        return QStringLiteral("the window's buffer is no image");
+    const QImage &shown = *static_cast<QImage *>(buffer);
+    const qreal scale = window.windowHandle()->devicePixelRatio(); // QWidget rounds its own to 1/65536
+    const QImage &picture = const_cast<TImage &>(image).Canvas().Picture();
+    const QPoint origin = image.mapTo(&window, QPoint());
+    int wrong = 0;
+    QString first;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb expected = picture.pixel(x, y) | 0xff000000u;
+            const QPoint at = origin + QPoint(x, y);
+            for (int dy = Edge(at.y(), scale); dy < Edge(at.y() + 1, scale); ++dy) {
+                for (int dx = Edge(at.x(), scale); dx < Edge(at.x() + 1, scale); ++dx) {
+                    if (shown.valid(dx, dy) && shown.pixel(dx, dy) == expected)
+                        continue;
+                    if (wrong++ == 0)
+                        first =
+                            QStringLiteral("device pixel %1,%2 (picture %3,%4) is %5, not %6")
+                                .arg(dx)
+                                .arg(dy)
+                                .arg(x)
+                                .arg(y)
+                                .arg(shown.valid(dx, dy) ? shown.pixel(dx, dy) : 0, 8, 16, QLatin1Char('0'))
+                                .arg(expected, 8, 16, QLatin1Char('0'));
+                }
+            }
+        }
+    }
+    return wrong ? QStringLiteral("%1 device pixels wrong at scale %2; first: %3")
+                       .arg(wrong)
+                       .arg(scale)
+                       .arg(first)
+                 : QString();
+}
+
+// Four planets' worth of 6 x 6 marks, each step erased in white and drawn
+// anew further along its circle round a sun, as the program's steps do.
+class TOrbits
+{
+public:
+    explicit TOrbits(TCanvas &canvas) : FCanvas(canvas)
+    {
+        FCanvas.Pen.Color = FCanvas.Brush.Color = clYellow;
+        FCanvas.Ellipse(130, 80, 170, 120);
+        Draw(true);
+    }
+
+    void Step()
+    {
+        Draw(false);
+        ++FStep;
+        Draw(true);
+    }
+
+private:
+    QPoint Mark(int k) const
+    {
+        const double angle = FStep * 0.05 * (k + 1);
+        return QPoint(150, 100) +
+               QPoint(qRound(std::cos(angle) * 22 * (k + 1)), qRound(std::sin(angle) * 22 * (k + 1)));
+    }
+
+    void Draw(bool shown)
+    {
+        for (int k = 0; k < 4; ++k) {
+            const QPoint at = Mark(k);
+            FCanvas.Pen.Color = FCanvas.Brush.Color = shown ? Colors[k] : clWhite;
+            FCanvas.Ellipse(at.x() - 3, at.y() - 3, at.x() + 3, at.y() + 3);
+        }
+    }
+
+    static constexpr TColor Colors[4] = {clRed, clGreen, clBlue, clBlack};
+    TCanvas &FCanvas;
+    int FStep = 0;
+};
+
+// A main window as the program's: a menu bar over the control, so that the
+// control starts at a fraction of a device pixel at most scales.
+struct TScaledWindow
+{
+    TScaledWindow()
+    {
+        Image = new TImage;
+        Image->SetFrameSource(TImage::TFrameSource::Timer);
+        Window.setCentralWidget(Image);
+        Window.menuBar()->addAction(QStringLiteral("&Settings"));
+        Window.resize(300, 240);
+        Window.show();
+        Exposed = QTest::qWaitForWindowExposed(&Window);
+        // The picture made once the window is laid out, shown whole.
+        Image->Canvas();
+        Image->repaint();
+    }
+
+    QMainWindow Window;
+    TImage *Image;
+    bool Exposed = false;
 };
 
 } // namespace
@@ -329,6 +440,61 @@ private slots:
         step(110);
         step(120);
         QCOMPARE(Allocations::Count() - before, std::uint64_t(0));
+    }
+
+    // At whatever scale Qt gives, the window shows the exact picture, each of
+    // its pixels a block of whole device pixels, and a mark erased leaves the
+    // window as it was: after frames of changes alone, and after Qt's own
+    // repaint of the whole window.
+    void windowShowsThePictureExactlyAtEveryScale_data()
+    {
+        QTest::addColumn<QString>("scale");
+        for (const char *scale : {"1", "1.1", "1.25", "1.5", "1.75", "2", "2.25", "3"})
+            QTest::newRow(scale) << QString::fromLatin1(scale);
+    }
+
+    void windowShowsThePictureExactlyAtEveryScale()
+    {
+        QFETCH(QString, scale);
+        if (!qEnvironmentVariableIsSet("SOLAR_FRESH_PROCESS"))
+            return RunThisRowInAFreshProcess({QStringLiteral("QT_SCALE_FACTOR=") + scale});
+        TScaledWindow scaled;
+        QVERIFY(scaled.Exposed);
+        TOrbits orbits(scaled.Image->Canvas());
+        for (int step = 0; step < 150; ++step) {
+            orbits.Step();
+            if (step % 3 == 0)
+                QTRY_VERIFY(!scaled.Image->FramePending());
+        }
+        QTRY_COMPARE(PictureMismatch(scaled.Window, *scaled.Image), QString());
+        scaled.Window.update();
+        orbits.Step();
+        QTRY_COMPARE(PictureMismatch(scaled.Window, *scaled.Image), QString());
+    }
+
+    // Moved to a screen of another scale while the marks move, the window
+    // shows the exact picture there, and again back on the first.
+    void windowStaysExactAcrossAScaleChange()
+    {
+        if (!qEnvironmentVariableIsSet("SOLAR_FRESH_PROCESS"))
+            return RunThisRowInAFreshProcess({QStringLiteral(
+                "QT_QPA_PLATFORM=offscreen:configfile=" SOLAR_TEST_DATA "/fractional-screens.json")});
+        TScaledWindow scaled;
+        QVERIFY(scaled.Exposed);
+        TOrbits orbits(scaled.Image->Canvas());
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), 2);
+        for (QScreen *screen : {screens.at(1), screens.at(0)}) {
+            for (int step = 0; step < 60; ++step) {
+                orbits.Step();
+                if (step == 30)
+                    scaled.Window.move(screen->geometry().topLeft() + QPoint(40, 40));
+                if (step % 3 == 0)
+                    QTRY_VERIFY(!scaled.Image->FramePending());
+            }
+            QTRY_COMPARE(scaled.Window.screen(), screen);
+            QTRY_COMPARE(PictureMismatch(scaled.Window, *scaled.Image), QString());
+        }
     }
 
     // The frame the control asks of the compositor repaints what changed, not
