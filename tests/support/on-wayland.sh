@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Runs a command on Qt's Wayland plugin against a headless compositor of its
-# own: on-wayland.sh weston|kwin|mutter COMMAND...
+# own: on-wayland.sh weston|kwin|mutter|sway COMMAND...
 # A private runtime folder and socket, no X display to fall back on. KWin and
 # mutter want a session bus: run them inside dbus-run-session. The command
 # finds the compositor's process in SOLAR_COMPOSITOR_PID and what it printed in
@@ -41,6 +41,36 @@ mutter)
     # Faster than 60 Hz, so that frames paced by anything but the compositor show.
     GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$runtime/config" mutter --headless --wayland --no-x11 --virtual-monitor 1280x800@144 --wayland-display=solar >"$log" 2>&1 &
     ;;
+sway)
+    # sway refuses to run as root: as root, it and the command run as nobody,
+    # with copies of the command's files and preloads nobody cannot read.
+    printf 'output HEADLESS-1 resolution 1280x800\n' >"$runtime/sway.config"
+    as_user=""
+    if [ "$(id -u)" -eq 0 ]; then
+        as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+        mkdir "$runtime/lent"
+        lent() { # PATH: where nobody can read it
+            if [ ! -f "$1" ] || $as_user test -r "$1"; then
+                echo "$1"
+                return
+            fi
+            cp "$1" "$runtime/lent/"
+            case $1 in *.py) cp "$(dirname "$1")"/*.py "$runtime/lent/" ;; esac
+            echo "$runtime/lent/$(basename "$1")"
+        }
+        command=""
+        for argument; do command="$command $(lent "$argument")"; done
+        # shellcheck disable=SC2086 # paths made here, without spaces
+        set -- $command
+        preloads=""
+        for library in ${LD_PRELOAD:-}; do preloads="$preloads $(lent "$library")"; done
+        [ -z "${LD_PRELOAD:-}" ] || export LD_PRELOAD="${preloads# }"
+        chown -R nobody "$runtime"
+    fi
+    export HOME="$runtime"
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WAYLAND_DISPLAY= \
+        $as_user sway -c "$runtime/sway.config" >"$log" 2>&1 &
+    ;;
 *)
     echo "on-wayland.sh: no compositor $compositor" >&2
     exit 2
@@ -52,9 +82,18 @@ for _ in $(seq 300); do
     [ -S "$runtime/solar" ] && break
     sleep 0.1
 done
+if [ "$compositor" = sway ]; then
+    # sway names its own socket; its IPC socket is how a test drives it.
+    for _ in $(seq 300); do
+        [ -S "$runtime/wayland-1" ] && ls "$runtime"/sway-ipc.*.sock >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    [ -S "$runtime/wayland-1" ] && ln -s wayland-1 "$runtime/solar"
+    SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null) && export SWAYSOCK
+fi
 [ -S "$runtime/solar" ] || { cat "$log" >&2; exit 1; }
 unset DISPLAY
 export SOLAR_COMPOSITOR_PID=$pid SOLAR_COMPOSITOR_LOG="$log"
 # Headless compositors have no seat here, and Qt's Wayland input method
 # dereferences the missing seat on the synthetic keys a test sends: none.
-WAYLAND_DISPLAY=solar QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$@"
+WAYLAND_DISPLAY=solar QT_QPA_PLATFORM=wayland QT_IM_MODULE=none ${as_user:-} "$@"

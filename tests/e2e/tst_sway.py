@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Solar system developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The real program natively on sway (wlroots), headless, as a tiling desktop
+runs it: "Settings", "Ok", "Start", "Pause" and "Exit" by keys, the dialog
+floating and the main window tiled; the planets painted once for each frame
+sway asks for; ten seconds on a hidden workspace and back, the planets moving
+again; and Exit at random moments, each end clean. Keys come from wtype
+(sway's virtual keyboards), screenshots from grim, the window tree from
+swaymsg; what the program tells sway is read from its own protocol trace.
+
+Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM
+"""
+
+import json
+import random
+import subprocess
+import sys
+import time
+import unittest
+
+from patience import START_PATIENCE, wait_for
+from wayland_client import TRACE_STAMP, Program, commits_between_callbacks
+
+PROGRAM = sys.argv.pop(1)
+FRAMES_JUDGED = 120  # frame callbacks of the planets moving, each with its commit
+HIDDEN_SPELL = 10  # seconds on another workspace: the scenario's length, not a wait for anything
+
+RED, GREEN, BLUE, BLACK, YELLOW = (255, 0, 0), (0, 128, 0), (0, 0, 255), (0, 0, 0), (255, 255, 0)
+PLANETS = (RED, GREEN, BLUE, BLACK)
+SUN_CORNER = (411, 274)  # the sun's box in the picture, 40 x 40
+PICTURE = (862, 589)
+
+
+def swaymsg(*arguments):
+    return subprocess.run(["swaymsg", *arguments], capture_output=True, text=True, check=True).stdout
+
+
+def windows():
+    """Every window sway holds, tiled or floating: (name, the window's own
+    area within its borders, floating)."""
+
+    def walk(node, floating):
+        if node.get("type") in ("con", "floating_con") and node.get("name"):
+            outer, inner = node["rect"], node["window_rect"]
+            area = dict(inner, x=outer["x"] + inner["x"], y=outer["y"] + inner["y"])
+            yield node["name"], area, floating
+        for child in node.get("nodes", []):
+            yield from walk(child, floating)
+        for child in node.get("floating_nodes", []):
+            yield from walk(child, True)
+
+    return list(walk(json.loads(swaymsg("-t", "get_tree")), False))
+
+
+def window(name):
+    return next((w for w in windows() if w[0] == name), None)
+
+
+class Screenshot:
+    """sway's picture of its output, read from grim's PPM."""
+
+    def __init__(self):
+        data = subprocess.run(["grim", "-t", "ppm", "-"], capture_output=True, check=True).stdout
+        magic, size, maximum, self.pixels = data.split(b"\n", 3)
+        assert magic == b"P6" and maximum == b"255"
+        self.width, self.height = map(int, size.split())
+
+    def pixel(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.pixels[at : at + 3])
+
+    def bounds(self, color, rect):
+        """The bounding box (x, y, width, height) of a color's pixels in rect."""
+        xs, ys = [], []
+        for y in range(rect["y"], min(rect["y"] + rect["height"], self.height)):
+            for x in range(rect["x"], min(rect["x"] + rect["width"], self.width)):
+                if self.pixel(x, y) == color:
+                    xs.append(x)
+                    ys.append(y)
+        return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) if xs else None
+
+
+def intersection(a, b):
+    """Of two boxes (x, y, width, height); None where they do not meet."""
+    left, top = max(a[0], b[0]), max(a[1], b[1])
+    right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
+    return (left, top, right - left, bottom - top) if right > left and bottom > top else None
+
+
+def keys(*arguments):
+    """wtype's keys: each run is a virtual keyboard of its own."""
+    subprocess.run(["wtype", *arguments], check=True)
+    time.sleep(0.08)
+
+
+class SwayTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # One keyboard kept attached all along: Qt drops the first key of a
+        # seat whose only keyboard has just come.
+        cls.keyboard = subprocess.Popen(["wtype", "-s", "100000000"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.keyboard.kill()
+        cls.keyboard.wait()
+
+    def launch(self):
+        self.program = Program(PROGRAM)
+        self.addCleanup(self.program.close)
+        self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
+        self.surface = self.program.main_surface()
+        self.assertTrue(wait_for(self.program.focus_changes), "the window never gets the keyboard")
+
+    def choose_settings(self):
+        """"Settings", speeds 1/10 to 4/10 and "Ok", by keys alone; the
+        dialog floats over the tiled main window while it is open."""
+        focused = self.program.focus_changes()
+        keys("-M", "alt", "-k", "s", "-m", "alt")
+        self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
+        self.assertTrue(window("Form2")[2], "the dialog is tiled: %s" % windows())
+        self.assertFalse(window("Solar system")[2], "the main window floats: %s" % windows())
+        self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "the dialog gets no keyboard")
+        keys("-k", "Down", "-k", "Tab", "-k", "2", "-k", "Tab", "-k", "3", "-k", "Tab", "-k", "4", "-k", "Tab")
+        focused = self.program.focus_changes()
+        keys("-k", "space")
+        self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays")
+        self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard back")
+
+    def menu(self, letter):
+        keys("-M", "alt", "-k", "p", "-m", "alt")
+        keys("-k", letter)
+
+    def start_planets(self):
+        self.choose_settings()
+        before = len(self.program.commits(self.surface))
+        self.menu("s")
+        self.assertTrue(
+            wait_for(lambda: len(self.program.commits(self.surface)) > before + 30),
+            "the planets do not move; " + self.program.how_it_stands(),
+        )
+
+    def ends_cleanly(self, what):
+        self.assertEqual(self.program.ended(), 0, "%s: %s" % (what, self.program.how_it_stands()))
+        said = [line for line in self.program.complaints if not TRACE_STAMP.match(line)]
+        self.assertEqual(said, [], what)
+
+    def test_planets_paint_once_a_frame_at_the_outputs_pace(self):
+        self.launch()
+        self.start_planets()
+        callbacks = lambda: sum(kind == "done" for kind, _ in self.program.frames(self.surface))
+        first = callbacks()
+        self.assertTrue(wait_for(lambda: callbacks() >= first + FRAMES_JUDGED), "sway stops asking for frames")
+        frames = self.program.frames(self.surface)
+        spans = commits_between_callbacks(frames)[-FRAMES_JUDGED:]
+        self.assertLessEqual(max(spans), 1, "two commits between callbacks: %s" % spans)
+        self.assertGreaterEqual(spans.count(1), 0.9 * len(spans), "frames asked for and not painted: %s" % spans)
+        times = [t for kind, t in frames if kind == "done"][-FRAMES_JUDGED:]
+        print("%.1f frames a second on a 60 Hz output" % ((len(times) - 1) / (times[-1] - times[0])), file=sys.stderr)
+        self.menu("p")
+        self.menu("e")
+        self.ends_cleanly("Exit")
+
+    def test_a_hidden_workspace_and_back(self):
+        self.launch()
+        self.start_planets()
+        swaymsg("workspace", "2")
+        time.sleep(HIDDEN_SPELL)
+        swaymsg("workspace", "1")
+        before = len(self.program.commits(self.surface))
+        self.assertTrue(
+            wait_for(lambda: len(self.program.commits(self.surface)) > before + 30),
+            "the planets do not move again; " + self.program.how_it_stands(),
+        )
+        self.menu("e")
+        self.ends_cleanly("Exit after the hidden workspace")
+
+    def test_exit_at_random_moments_while_moving(self):
+        choose = random.Random()
+        for moment in range(5):
+            self.launch()
+            self.start_planets()
+            time.sleep(choose.uniform(0.05, 0.6))  # a moment anywhere in a step
+            self.menu("e")
+            self.ends_cleanly("Exit, moment %d" % moment)
+
+    def test_tiled_window_keeps_its_first_picture(self):
+        """Tiled, the window gets its size after the picture was made: the
+        picture keeps its first size and the sun its first place, grey beyond
+        it, while the planets stand round the tiled window's centre."""
+        self.launch()
+        self.choose_settings()
+        name, rect, _ = window("Solar system")
+        shot = Screenshot()
+        sun = shot.bounds(YELLOW, rect)
+        self.assertIsNotNone(sun, "no sun")
+        self.assertEqual(sun[2:], (40, 40))
+        origin = (sun[0] - SUN_CORNER[0], sun[1] - SUN_CORNER[1])
+        width, height = rect["x"] + rect["width"] - origin[0], rect["y"] + rect["height"] - origin[1]
+        self.assertGreater((width, height), PICTURE, "the tiled window is no larger than the picture")
+        self.assertNotEqual(shot.pixel(origin[0] + PICTURE[0] + 2, origin[1] + 10), (255, 255, 255))
+        spacing = (height // 2) // 5
+        picture = {"x": origin[0], "y": origin[1], "width": PICTURE[0], "height": PICTURE[1]}
+        for k, color in enumerate(PLANETS, 1):
+            mark = shot.bounds(color, picture)
+            centre = (origin[0] + width // 2 + k * spacing, origin[1] + height // 2)
+            box = (centre[0] - 3, centre[1] - 3, 6, 6)
+            # Beyond the picture's edge a mark is cut off, and not drawn at all wholly beyond it.
+            seen = intersection(box, (origin[0], origin[1], *PICTURE))
+            if seen == box:
+                self.assertEqual(mark, box, "planet %d" % k)
+            elif seen:
+                self.assertTrue(mark and intersection(mark, seen) == mark, "planet %d: %s in %s" % (k, mark, seen))
+            else:
+                self.assertIsNone(mark, "planet %d drawn beyond the picture" % k)
+        self.menu("e")
+        self.ends_cleanly("Exit, tiled")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
