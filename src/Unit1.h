@@ -71,10 +71,10 @@ public:
 
     double FRadius;
     double FSpeed;
-    double FAngle = 0;
+    double FAngle = 0; // written by its worker; read by the GUI thread only while that worker waits on it
     TColor FColor;
-    int FX = 0;
-    int FY = 0;
+    int FX = 0; // written and read by the GUI thread alone
+    int FY = 0; // written and read by the GUI thread alone
 
     // One step's advance of an angle; a pure function so it can be checked alone.
     static double NextAngle(double angle, double speed);
