@@ -11,7 +11,16 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 desktop-file-validate "$source_dir/data/$app_id.desktop"
-appstreamcli validate --no-net "$build_dir/data/$app_id.metainfo.xml"
+# Errors and warnings fail, but for a missing home page while the project has
+# none (AppStream 1.0 warns of it; 0.16 does not).
+metainfo=$build_dir/data/$app_id.metainfo.xml
+report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || true
+allowed='^$'
+grep -q '<url type="homepage">' "$metainfo" || allowed='url-homepage-missing'
+if grep -E '^[EW]:' <<<"$report" | grep -vqE "$allowed"; then
+    echo "$report"
+    exit 1
+fi
 
 (cd "$build_dir" && cpack -G DEB -B "$scratch/out" >/dev/null)
 deb=$(ls "$scratch"/out/*.deb)
