@@ -14,6 +14,7 @@ Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM
 """
 
 import json
+import math
 import random
 import subprocess
 import sys
@@ -73,13 +74,21 @@ class Screenshot:
 
     def bounds(self, color, rect):
         """The bounding box (x, y, width, height) of a color's pixels in rect."""
-        xs, ys = [], []
+        wanted, left, top, right, bottom = bytes(color), None, None, None, None
         for y in range(rect["y"], min(rect["y"] + rect["height"], self.height)):
-            for x in range(rect["x"], min(rect["x"] + rect["width"], self.width)):
-                if self.pixel(x, y) == color:
-                    xs.append(x)
-                    ys.append(y)
-        return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) if xs else None
+            row = self.pixels[3 * (y * self.width + rect["x"]) : 3 * (y * self.width + min(rect["x"] + rect["width"], self.width))]
+            at = row.find(wanted)
+            while at >= 0 and at % 3:
+                at = row.find(wanted, at + 1)
+            if at < 0:
+                continue
+            last = row.rfind(wanted)
+            while last % 3:
+                last = row.rfind(wanted, 0, last)
+            x0, x1 = rect["x"] + at // 3, rect["x"] + last // 3
+            left, right = min(x0, left if left is not None else x0), max(x1, right if right is not None else x1)
+            top, bottom = top if top is not None else y, y
+        return (left, top, right - left + 1, bottom - top + 1) if left is not None else None
 
 
 def intersection(a, b):
@@ -87,6 +96,35 @@ def intersection(a, b):
     left, top = max(a[0], b[0]), max(a[1], b[1])
     right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
     return (left, top, right - left, bottom - top) if right > left and bottom > top else None
+
+
+def picture_mismatch(shot, scale):
+    """Where sway's picture of the output is not one the program draws at a
+    scale: a color it never draws (a blend), or a planet's color beyond the
+    block of its one mark (a trail); None where it is. The picture is found
+    by its sun; whatever rounding places its blocks, a mark is a square of
+    6 x scale device pixels, give or take one."""
+    whole = {"x": 0, "y": 0, "width": shot.width, "height": shot.height}
+    sun = shot.bounds(YELLOW, whole)
+    if not sun or any(abs(side - 40 * scale) > 1 for side in sun[2:]):
+        return "no sun 40 x %s device pixels: %s" % (scale, sun)
+    centre = (sun[0] + sun[2] / 2, sun[1] + sun[3] / 2)
+    area = {
+        "x": round(centre[0] - (SUN_CORNER[0] + 20) * scale) + 2,
+        "y": round(centre[1] - (SUN_CORNER[1] + 20) * scale) + 2,
+        "width": round(PICTURE[0] * scale) - 4,
+        "height": round(PICTURE[1] * scale) - 4,
+    }
+    drawn = {(255, 255, 255), YELLOW, *PLANETS}
+    for y in range(area["y"], area["y"] + area["height"]):
+        for x in range(area["x"], area["x"] + area["width"]):
+            if shot.pixel(x, y) not in drawn:
+                return "%s at %d, %d, a color the program never draws" % (shot.pixel(x, y), x, y)
+    for k, color in enumerate(PLANETS, 1):
+        mark = shot.bounds(color, area)
+        if not mark or max(mark[2:]) > math.ceil(6 * scale) + 1:
+            return "planet %d's color is no one mark: it spans %s" % (k, mark)
+    return None
 
 
 def keys(*arguments):
@@ -114,14 +152,14 @@ class SwayTest(unittest.TestCase):
         self.surface = self.program.main_surface()
         self.assertTrue(wait_for(self.program.focus_changes), "the window never gets the keyboard")
 
-    def choose_settings(self):
+    def choose_settings(self, tiled=True):
         """"Settings", speeds 1/10 to 4/10 and "Ok", by keys alone; the
-        dialog floats over the tiled main window while it is open."""
+        dialog floats over the main window, tiled unless told, while it is open."""
         focused = self.program.focus_changes()
         keys("-M", "alt", "-k", "s", "-m", "alt")
         self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
         self.assertTrue(window("Form2")[2], "the dialog is tiled: %s" % windows())
-        self.assertFalse(window("Solar system")[2], "the main window floats: %s" % windows())
+        self.assertEqual(not window("Solar system")[2], tiled, "how the main window stands: %s" % windows())
         self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "the dialog gets no keyboard")
         keys("-k", "Down", "-k", "Tab", "-k", "2", "-k", "Tab", "-k", "3", "-k", "Tab", "-k", "4", "-k", "Tab")
         focused = self.program.focus_changes()
@@ -133,8 +171,8 @@ class SwayTest(unittest.TestCase):
         keys("-M", "alt", "-k", "p", "-m", "alt")
         keys("-k", letter)
 
-    def start_planets(self):
-        self.choose_settings()
+    def start_planets(self, tiled=True):
+        self.choose_settings(tiled)
         before = len(self.program.commits(self.surface))
         self.menu("s")
         self.assertTrue(
@@ -185,6 +223,38 @@ class SwayTest(unittest.TestCase):
             time.sleep(choose.uniform(0.05, 0.6))  # a moment anywhere in a step
             self.menu("e")
             self.ends_cleanly("Exit, moment %d" % moment)
+
+    def test_picture_exact_at_the_outputs_scale(self):
+        """At whole and fractional scales of the output, the main window
+        floating at its own size: the planets moved a while, then paused,
+        show in sway's picture as the program draws them. Where sway offers
+        no fractional scale (wp_fractional_scale_v1), the program's buffers
+        are of the next whole scale (exact, as on X11) and sway scales them:
+        what sway's picture shows then is sway's, not judged here."""
+        for scale in (2, 1.25, 1.5, 1.75):
+            with self.subTest(scale=scale):
+                # Room for the whole window at every scale.
+                swaymsg("output", "HEADLESS-1", "resolution", "2000x1400", "scale", str(scale), "scale_filter", "nearest")
+                self.launch()
+                swaymsg("[title=\"^Solar system$\"]", "floating", "enable")
+                self.start_planets(tiled=False)
+                self.menu("p")
+                self.assertTrue(wait_for(lambda: Screenshot().pixels == Screenshot().pixels), "still moving")
+                offered = any(
+                    "wp_fractional_scale_manager_v1" in m.arguments
+                    for m in self.program.messages("wl_registry", "global", sent=False)
+                )
+                if scale == int(scale) or offered:
+                    mismatch = picture_mismatch(Screenshot(), scale)
+                    self.assertIsNone(mismatch, mismatch)
+                else:
+                    whole = str(math.ceil(scale))
+                    self.assertTrue(
+                        self.program.said("wl_surface", "set_buffer_scale", whole), "no buffer of scale " + whole
+                    )
+                self.menu("e")
+                self.ends_cleanly("Exit at scale %s" % scale)
+        swaymsg("output", "HEADLESS-1", "resolution", "1280x800", "scale", "1")
 
     def test_tiled_window_keeps_its_first_picture(self):
         """Tiled, the window gets its size after the picture was made: the

@@ -14,6 +14,7 @@ shift
 runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR="$runtime"
 log="$runtime/compositor.log"
+socket=solar
 case $compositor in
 weston)
     # --debug lets weston-screenshooter take the compositor's pictures. The
@@ -58,16 +59,16 @@ sway)
             case $1 in *.py) cp "$(dirname "$1")"/*.py "$runtime/lent/" ;; esac
             echo "$runtime/lent/$(basename "$1")"
         }
-        command=""
-        for argument; do command="$command $(lent "$argument")"; done
-        # shellcheck disable=SC2086 # paths made here, without spaces
-        set -- $command
+        count=$#
+        for argument; do set -- "$@" "$(lent "$argument")"; done
+        shift "$count"
         preloads=""
         for library in ${LD_PRELOAD:-}; do preloads="$preloads $(lent "$library")"; done
         [ -z "${LD_PRELOAD:-}" ] || export LD_PRELOAD="${preloads# }"
         chown -R nobody "$runtime"
     fi
     export HOME="$runtime"
+    socket=wayland-1 # sway names its own: the first free one, in a folder of its own
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WAYLAND_DISPLAY= \
         $as_user sway -c "$runtime/sway.config" >"$log" 2>&1 &
     ;;
@@ -79,19 +80,19 @@ esac
 pid=$!
 trap 'kill -CONT $pid 2>/dev/null; kill $pid 2>/dev/null; wait $pid 2>/dev/null || true; rm -rf "$runtime"' EXIT
 for _ in $(seq 300); do
-    [ -S "$runtime/solar" ] && break
+    [ -S "$runtime/$socket" ] && break
     sleep 0.1
 done
+[ -S "$runtime/$socket" ] || { cat "$log" >&2; exit 1; }
 if [ "$compositor" = sway ]; then
-    # sway names its own socket; its IPC socket is how a test drives it.
+    # Its IPC socket is how a test drives it.
     for _ in $(seq 300); do
-        [ -S "$runtime/wayland-1" ] && ls "$runtime"/sway-ipc.*.sock >/dev/null 2>&1 && break
+        SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null) && break
         sleep 0.1
     done
-    [ -S "$runtime/wayland-1" ] && ln -s wayland-1 "$runtime/solar"
-    SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null) && export SWAYSOCK
+    export SWAYSOCK
+    ln -s "$socket" "$runtime/solar"
 fi
-[ -S "$runtime/solar" ] || { cat "$log" >&2; exit 1; }
 unset DISPLAY
 export SOLAR_COMPOSITOR_PID=$pid SOLAR_COMPOSITOR_LOG="$log"
 # Headless compositors have no seat here, and Qt's Wayland input method
