@@ -59,11 +59,25 @@ def window(name):
     return next((w for w in windows() if w[0] == name), None)
 
 
+def output_of(name):
+    """The output that sway shows a window of that name on."""
+    for output in json.loads(swaymsg("-t", "get_tree"))["nodes"]:
+        stack = [output]
+        while stack:
+            node = stack.pop()
+            if node.get("name") == name and node is not output:
+                return output["name"]
+            stack += node.get("nodes", []) + node.get("floating_nodes", [])
+    return None
+
+
 class Screenshot:
     """sway's picture of its output, read from grim's PPM."""
 
-    def __init__(self):
-        data = subprocess.run(["grim", "-t", "ppm", "-"], capture_output=True, check=True).stdout
+    def __init__(self, output=None):
+        data = subprocess.run(
+            ["grim", *(["-o", output] if output else []), "-t", "ppm", "-"], capture_output=True, check=True
+        ).stdout
         magic, size, maximum, self.pixels = data.split(b"\n", 3)
         assert magic == b"P6" and maximum == b"255"
         self.width, self.height = map(int, size.split())
@@ -255,6 +269,34 @@ class SwayTest(unittest.TestCase):
                 self.menu("e")
                 self.ends_cleanly("Exit at scale %s" % scale)
         swaymsg("output", "HEADLESS-1", "resolution", "1280x800", "scale", "1")
+
+    def test_outputs_of_two_scales(self):
+        """With a second output at scale 2 beside the first at 1: the dialog
+        opens on the output the main window is on, and the picture of the
+        moving planets is exact on each, the window moved from one to the
+        other and back."""
+        swaymsg("create_output")
+        swaymsg("output", "HEADLESS-2", "pos", "1280", "0", "resolution", "2000x1400", "scale", "2")
+        self.addCleanup(swaymsg, "output", "HEADLESS-2", "disable")
+        self.launch()
+        main = '[title="^Solar system$"]'
+        swaymsg(main, "floating", "enable")
+        self.start_planets(tiled=False)
+        for output, scale in (("HEADLESS-2", 2), ("HEADLESS-1", 1)):
+            with self.subTest(output=output):
+                swaymsg(main, "move", "to", "output", output)
+                swaymsg(main, "focus")
+                self.assertTrue(wait_for(lambda: output_of("Solar system") == output), windows())
+                keys("-M", "alt", "-k", "s", "-m", "alt")
+                self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
+                self.assertEqual(output_of("Form2"), output)
+                swaymsg('[title="^Form2$"]', "kill")  # as its close box: nothing changes
+                self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays")
+                wait_for(lambda: not picture_mismatch(Screenshot(output), scale))
+                mismatch = picture_mismatch(Screenshot(output), scale)
+                self.assertIsNone(mismatch, mismatch)
+        self.menu("e")
+        self.ends_cleanly("Exit after two outputs")
 
     def test_tiled_window_keeps_its_first_picture(self):
         """Tiled, the window gets its size after the picture was made: the
