@@ -10,7 +10,8 @@ again; and Exit at random moments, each end clean. Keys come from wtype
 (sway's virtual keyboards), screenshots from grim, the window tree from
 swaymsg; what the program tells sway is read from its own protocol trace.
 
-Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM
+Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM SwayTest|SwayOutputsTest
+(each in a sway of its own).
 """
 
 import json
@@ -147,7 +148,10 @@ def keys(*arguments):
     time.sleep(0.08)
 
 
-class SwayTest(unittest.TestCase):
+class SwaySession(unittest.TestCase):
+    """What the tests do on sway: one keyboard attached all along, the
+    program launched, and the commands typed."""
+
     @classmethod
     def setUpClass(cls):
         # One keyboard kept attached all along: Qt drops the first key of a
@@ -160,6 +164,7 @@ class SwayTest(unittest.TestCase):
         cls.keyboard.wait()
 
     def launch(self):
+        swaymsg("focus", "output", "HEADLESS-1")  # where a new window opens
         self.program = Program(PROGRAM)
         self.addCleanup(self.program.close)
         self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
@@ -199,6 +204,9 @@ class SwayTest(unittest.TestCase):
         said = [line for line in self.program.complaints if not TRACE_STAMP.match(line)]
         self.assertEqual(said, [], what)
 
+
+
+class SwayTest(SwaySession):
     def test_planets_paint_once_a_frame_at_the_outputs_pace(self):
         self.launch()
         self.start_planets()
@@ -270,34 +278,6 @@ class SwayTest(unittest.TestCase):
                 self.ends_cleanly("Exit at scale %s" % scale)
         swaymsg("output", "HEADLESS-1", "resolution", "1280x800", "scale", "1")
 
-    def test_outputs_of_two_scales(self):
-        """With a second output at scale 2 beside the first at 1: the dialog
-        opens on the output the main window is on, and the picture of the
-        moving planets is exact on each, the window moved from one to the
-        other and back."""
-        swaymsg("create_output")
-        swaymsg("output", "HEADLESS-2", "pos", "1280", "0", "resolution", "2000x1400", "scale", "2")
-        self.addCleanup(swaymsg, "output", "HEADLESS-2", "disable")
-        self.launch()
-        main = '[title="^Solar system$"]'
-        swaymsg(main, "floating", "enable")
-        self.start_planets(tiled=False)
-        for output, scale in (("HEADLESS-2", 2), ("HEADLESS-1", 1)):
-            with self.subTest(output=output):
-                swaymsg(main, "move", "to", "output", output)
-                swaymsg(main, "focus")
-                self.assertTrue(wait_for(lambda: output_of("Solar system") == output), windows())
-                keys("-M", "alt", "-k", "s", "-m", "alt")
-                self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
-                self.assertEqual(output_of("Form2"), output)
-                swaymsg('[title="^Form2$"]', "kill")  # as its close box: nothing changes
-                self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays")
-                wait_for(lambda: not picture_mismatch(Screenshot(output), scale))
-                mismatch = picture_mismatch(Screenshot(output), scale)
-                self.assertIsNone(mismatch, mismatch)
-        self.menu("e")
-        self.ends_cleanly("Exit after two outputs")
-
     def test_tiled_window_keeps_its_first_picture(self):
         """Tiled, the window gets its size after the picture was made: the
         picture keeps its first size and the sun its first place, grey beyond
@@ -329,6 +309,39 @@ class SwayTest(unittest.TestCase):
                 self.assertIsNone(mark, "planet %d drawn beyond the picture" % k)
         self.menu("e")
         self.ends_cleanly("Exit, tiled")
+
+
+class SwayOutputsTest(SwaySession):
+    """A sway of its own: the output it adds stays."""
+
+    def test_outputs_of_two_scales(self):
+        """With a second output at scale 2 beside the first at 1: the dialog
+        opens on the output the main window is on, and the picture of the
+        moving planets is exact on each, the window moved from one to the
+        other and back."""
+        swaymsg("create_output")
+        swaymsg("output", "HEADLESS-2", "pos", "1280", "0", "resolution", "2000x1400", "scale", "2")
+        self.launch()
+        main = '[title="^Solar system$"]'
+        swaymsg(main, "floating", "enable")
+        self.start_planets(tiled=False)
+        for output, scale in (("HEADLESS-2", 2), ("HEADLESS-1", 1)):
+            with self.subTest(output=output):
+                focused = self.program.focus_changes()
+                swaymsg(main, "move", "to", "output", output)
+                swaymsg(main, "focus")
+                self.assertTrue(wait_for(lambda: output_of("Solar system") == output), windows())
+                self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard there")
+                keys("-M", "alt", "-k", "s", "-m", "alt")
+                self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
+                self.assertEqual(output_of("Form2"), output)
+                swaymsg('[title="^Form2$"]', "kill")  # as its close box: nothing changes
+                self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays")
+                wait_for(lambda: not picture_mismatch(Screenshot(output), scale))
+                mismatch = picture_mismatch(Screenshot(output), scale)
+                self.assertIsNone(mismatch, mismatch)
+        self.menu("e")
+        self.ends_cleanly("Exit after two outputs")
 
 
 if __name__ == "__main__":
