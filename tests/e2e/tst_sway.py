@@ -329,6 +329,7 @@ class SwayOutputsTest(SwaySession):
             with self.subTest(output=output):
                 focused = self.program.focus_changes()
                 swaymsg(main, "move", "to", "output", output)
+                swaymsg(main, "move", "position", "center")  # wholly on it
                 swaymsg(main, "focus")
                 self.assertTrue(wait_for(lambda: output_of("Solar system") == output), windows())
                 self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard there")
