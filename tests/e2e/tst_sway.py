@@ -10,13 +10,14 @@ again; and Exit at random moments, each end clean. Keys come from wtype
 (sway's virtual keyboards), screenshots from grim, the window tree from
 swaymsg; what the program tells sway is read from its own protocol trace.
 
-Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM SwayTest|SwayOutputsTest
+Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM SwayTest|SwayScalesTest|SwayOutputsTest
 (each in a sway of its own).
 """
 
 import json
 import math
 import random
+import re
 import subprocess
 import sys
 import time
@@ -29,6 +30,14 @@ PROGRAM = sys.argv.pop(1)
 FRAMES_JUDGED = 120  # frame callbacks of the planets moving, each with its commit
 HIDDEN_SPELL = 10  # seconds on another workspace: the scenario's length, not a wait for anything
 
+# What Qt says of sway's doing, not the program's: Qt 6.8 and later of the
+# "no keymap" that sway 1.10 hands a client as wtype's virtual keyboards come
+# and go, and, now and then, of a scale it learnt late as a window goes to an
+# output of another scale (Qt asks for a report of it itself).
+QT_NOTES_ON_SWAY = (
+    "qt.qpa.wayland: unknown keymap format: 0",
+    "The cached device pixel ratio value was stale on window",
+)
 RED, GREEN, BLUE, BLACK, YELLOW = (255, 0, 0), (0, 128, 0), (0, 0, 255), (0, 0, 0), (255, 255, 0)
 PLANETS = (RED, GREEN, BLUE, BLACK)
 SUN_CORNER = (411, 274)  # the sun's box in the picture, 40 x 40
@@ -156,12 +165,9 @@ class SwaySession(unittest.TestCase):
     def setUpClass(cls):
         # One keyboard kept attached all along: Qt drops the first key of a
         # seat whose only keyboard has just come.
-        cls.keyboard = subprocess.Popen(["wtype", "-s", "100000000"])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.keyboard.kill()
-        cls.keyboard.wait()
+        keyboard = subprocess.Popen(["wtype", "-s", "100000000"])
+        cls.addClassCleanup(keyboard.wait)
+        cls.addClassCleanup(keyboard.kill)
 
     def launch(self):
         swaymsg("focus", "output", "HEADLESS-1")  # where a new window opens
@@ -201,7 +207,11 @@ class SwaySession(unittest.TestCase):
 
     def ends_cleanly(self, what):
         self.assertEqual(self.program.ended(), 0, "%s: %s" % (what, self.program.how_it_stands()))
-        said = [line for line in self.program.complaints if not TRACE_STAMP.match(line)]
+        said = [
+            line
+            for line in self.program.complaints
+            if not TRACE_STAMP.match(line) and not line.strip().startswith(QT_NOTES_ON_SWAY)
+        ]
         self.assertEqual(said, [], what)
 
 
@@ -246,38 +256,6 @@ class SwayTest(SwaySession):
             self.menu("e")
             self.ends_cleanly("Exit, moment %d" % moment)
 
-    def test_picture_exact_at_the_outputs_scale(self):
-        """At whole and fractional scales of the output, the main window
-        floating at its own size: the planets moved a while, then paused,
-        show in sway's picture as the program draws them. Where sway offers
-        no fractional scale (wp_fractional_scale_v1), the program's buffers
-        are of the next whole scale (exact, as on X11) and sway scales them:
-        what sway's picture shows then is sway's, not judged here."""
-        for scale in (2, 1.25, 1.5, 1.75):
-            with self.subTest(scale=scale):
-                # Room for the whole window at every scale.
-                swaymsg("output", "HEADLESS-1", "resolution", "2000x1400", "scale", str(scale), "scale_filter", "nearest")
-                self.launch()
-                swaymsg("[title=\"^Solar system$\"]", "floating", "enable")
-                self.start_planets(tiled=False)
-                self.menu("p")
-                self.assertTrue(wait_for(lambda: Screenshot().pixels == Screenshot().pixels), "still moving")
-                offered = any(
-                    "wp_fractional_scale_manager_v1" in m.arguments
-                    for m in self.program.messages("wl_registry", "global", sent=False)
-                )
-                if scale == int(scale) or offered:
-                    mismatch = picture_mismatch(Screenshot(), scale)
-                    self.assertIsNone(mismatch, mismatch)
-                else:
-                    whole = str(math.ceil(scale))
-                    self.assertTrue(
-                        self.program.said("wl_surface", "set_buffer_scale", whole), "no buffer of scale " + whole
-                    )
-                self.menu("e")
-                self.ends_cleanly("Exit at scale %s" % scale)
-        swaymsg("output", "HEADLESS-1", "resolution", "1280x800", "scale", "1")
-
     def test_tiled_window_keeps_its_first_picture(self):
         """Tiled, the window gets its size after the picture was made: the
         picture keeps its first size and the sun its first place, grey beyond
@@ -309,6 +287,60 @@ class SwayTest(SwaySession):
                 self.assertIsNone(mark, "planet %d drawn beyond the picture" % k)
         self.menu("e")
         self.ends_cleanly("Exit, tiled")
+
+
+class SwayScalesTest(SwaySession):
+    """A sway of its own, where the main window floats from the start, with
+    no border, at the output's corner, whole device pixels at every scale: sway
+    keeps a floating window's place in fractions of a logical pixel, and
+    draws a surface placed between device pixels blended with its
+    neighbours (sway's doing, and no picture of the program's)."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        for rule in ("floating enable", "border none", "move absolute position 0 0"):
+            swaymsg('for_window [title="^Solar system$"] ' + rule)
+
+    def test_picture_exact_at_the_outputs_scale(self):
+        """At whole and fractional scales of the output, the planets moved a
+        while, then paused: at a whole scale sway's picture shows them as
+        the program draws them. At a fractional one the program's buffers
+        are of the output's scale: where sway offers fractional scales
+        (wp_fractional_scale_v1, sway 1.8 on), the window's size times the
+        scale, rounded; elsewhere the next whole scale. sway then scales
+        them to the window's size, blending where that size times the scale
+        is not whole (sway's doing): its picture is not judged there."""
+        for scale in (2, 1.25, 1.5, 1.75):
+            with self.subTest(scale=scale):
+                # Room for the whole window at every scale.
+                swaymsg("output", "HEADLESS-1", "resolution", "2000x1400", "scale", str(scale), "scale_filter", "nearest")
+                self.launch()
+                self.start_planets(tiled=False)
+                self.menu("p")
+                self.assertTrue(wait_for(lambda: Screenshot().pixels == Screenshot().pixels), "still moving")
+                if scale == int(scale):
+                    mismatch = picture_mismatch(Screenshot(), scale)
+                    self.assertIsNone(mismatch, mismatch)
+                else:
+                    self.assertTrue(self.buffers_of_the_scale(scale), self.program.how_it_stands())
+                self.menu("e")
+                self.ends_cleanly("Exit at scale %s" % scale)
+
+    def buffers_of_the_scale(self, scale):
+        """Whether the program has made a buffer of the output's scale for
+        its main window, as the compositor asks for one."""
+        offered = any(
+            "wp_fractional_scale_manager_v1" in m.arguments
+            for m in self.program.messages("wl_registry", "global", sent=False)
+        )
+        if not offered:
+            return self.program.said("wl_surface", "set_buffer_scale", str(math.ceil(scale)))
+        sizes = [tuple(map(int, re.findall(r"-?\d+", m.arguments)[:2])) for m in self.program.messages("wp_viewport", "set_destination", sent=True)]
+        made = [tuple(map(int, m.arguments.split(",")[2:4])) for m in self.program.messages("wl_shm_pool", "create_buffer", sent=True)]
+        window = max(sizes, default=None)
+        half_up = lambda length: math.floor(length * scale + 0.5)  # as Qt rounds
+        return window is not None and (half_up(window[0]), half_up(window[1])) in made
 
 
 class SwayOutputsTest(SwaySession):
