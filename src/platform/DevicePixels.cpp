@@ -5,19 +5,20 @@
 
 #include <algorithm>
 
+namespace {
+
 int DeviceEdge(int logical, qreal scale)
 {
     return qRound(logical * scale);
 }
 
+// The device pixels of a rectangle of logical pixels.
 QRect DeviceRect(const QRect &logical, qreal scale)
 {
     return QRect(
         QPoint(DeviceEdge(logical.left(), scale), DeviceEdge(logical.top(), scale)),
         QPoint(DeviceEdge(logical.right() + 1, scale) - 1, DeviceEdge(logical.bottom() + 1, scale) - 1));
 }
-
-namespace {
 
 // The logical row or column that device row or column at lies in, walking
 // on from logical, which lies at or before it.

@@ -10,12 +10,6 @@
 
 #include <QImage>
 #include <QRect>
-#include <QRegion>
-
-int DeviceEdge(int logical, qreal scale);
-
-// The device pixels of a rectangle of logical pixels.
-QRect DeviceRect(const QRect &logical, qreal scale);
 
 // Copies the picture's rectangle into a 32-bit buffer, its pixels opaque and
 // each a block, the picture's origin at the window's logical point origin;

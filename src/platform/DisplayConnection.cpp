@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 #include <QtGlobal>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>

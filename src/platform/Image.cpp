@@ -42,19 +42,23 @@ QImage *BlockBuffer(QPaintDevice &device)
     return HoldsOpaqueRgb32(buffer.format()) ? &buffer : nullptr;
 }
 
-// The picture's rectangles, and the background's beyond it, into a buffer
-// as blocks, the picture's origin at the window's logical point origin.
-// Blocks are written only inside clip, in device pixels.
-void PaintBlocks(QImage &buffer, const QImage &picture, const QRegion &area, QPoint origin, QRgb background,
+// The picture's rectangles into a buffer as blocks, the picture's origin at
+// the window's logical point origin; blocks are written only inside clip, in
+// device pixels.
+void PaintBlocks(QImage &buffer, const QImage &picture, const QRegion &pictured, QPoint origin,
                  const QRegion &clip)
 {
-    const qreal scale = buffer.devicePixelRatio();
-    for (const QRect &bounds : clip) {
-        for (const QRect &rect : area &picture.rect())
-            CopyBlocks(buffer, picture, rect, origin, scale, bounds);
-        for (const QRect &rect : area - picture.rect())
-            FillBlocks(buffer, rect.translated(origin), background, scale, bounds);
-    }
+    for (const QRect &bounds : clip)
+        for (const QRect &rect : pictured)
+            CopyBlocks(buffer, picture, rect, origin, buffer.devicePixelRatio(), bounds);
+}
+
+// The same of the background, where the control is larger than its picture.
+void PaintBackground(QImage &buffer, const QRegion &beyond, QPoint origin, QRgb color, const QRegion &clip)
+{
+    for (const QRect &bounds : clip)
+        for (const QRect &rect : beyond)
+            FillBlocks(buffer, rect.translated(origin), color, buffer.devicePixelRatio(), bounds);
 }
 
 // Qt's painter, for buffers of other kinds: at a scale that is not whole its
@@ -159,7 +163,7 @@ bool TImage::PaintStraight(const QRegion &changes)
     const QRegion inWindow = shown.translated(offset);
     store->beginPaint(inWindow);
     if (QImage *buffer = BlockBuffer(*store->paintDevice()))
-        PaintBlocks(*buffer, picture, shown, offset, Background(), buffer->rect());
+        PaintBlocks(*buffer, picture, shown, offset, buffer->rect());
     else
         PaintWithPainter(*store->paintDevice(), picture, shown, offset);
     store->endPaint();
@@ -206,9 +210,10 @@ bool TImage::PaintBlocksInto(QPainter &painter, const QRegion &area)
         QTransform::fromTranslate(offset.x(), offset.y()) * QTransform::fromScale(scale, scale);
     if (!qFuzzyCompare(painter.deviceTransform(), inWindow))
         return false;
-    const QRegion clip = painter.paintEngine()->systemClip();
+    const QRegion systemClip = painter.paintEngine()->systemClip();
+    const QRegion clip = systemClip.isEmpty() ? QRegion(buffer->rect()) : systemClip;
     painter.end();
-    PaintBlocks(*buffer, Picture(), area, offset, Background(),
-                clip.isEmpty() ? QRegion(buffer->rect()) : clip);
+    PaintBlocks(*buffer, Picture(), area & Picture().rect(), offset, clip);
+    PaintBackground(*buffer, area - Picture().rect(), offset, Background(), clip);
     return true;
 }
