@@ -2,18 +2,21 @@
 # SPDX-FileCopyrightText: 2026 The Solar system developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds and runs the benchmark under Xvfb and on a headless Weston; prints a
-# table and one JSON line for each, then their CPU per step side by side.
+# Builds and runs the benchmark under Xvfb and on headless Wayland compositors;
+# prints each one's figures and one JSON line of them, then all as Markdown.
 # ./bench.sh --help names the other runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
     cat <<'USAGE'
-Usage: ./bench.sh [--quick | --soak [SECONDS] | --profile [trixie|forky]]
+Usage: ./bench.sh [--quick] [--save FILE] | --soak [SECONDS] | --profile [trixie|forky]
 Builds the benchmark (build-ci/) and weighs the program against anchors run beside it.
-  (no option)          three runs on X11 (Xvfb) and Wayland (Weston), medians (about a minute)
+  (no option)          three runs on X11 (Xvfb) and on Wayland (Weston, mutter, KWin), medians;
+                       prints every figure, then all of them as Markdown tables (about 8 minutes)
   --quick              a few seconds, once: a smoke check
+  --save FILE          puts the Markdown tables into FILE (docs/benchmark.md), in place of
+                       the figures it holds
   --soak [SECONDS]     four planets for a long while (300 s): memory flat, all still stepping
   --profile [STACK]    where a step's CPU goes, by cause (perf, as root); with trixie or forky,
                        on that Debian's Qt in its chroot
@@ -25,9 +28,19 @@ refuse() {
     echo "Try './bench.sh --help' for more information." >&2
     exit 2
 }
+quick="" save=""
 case "${1:-}" in
 -h | --help) usage; exit 0 ;;
-"" | --quick) [ $# -le 1 ] || refuse "unexpected argument '$2'" ;;
+"" | --quick | --save)
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --quick) quick=--quick ;;
+        --save) [ $# -ge 2 ] || refuse "--save takes a file"; save=$2; shift ;;
+        *) refuse "unexpected argument '$1'" ;;
+        esac
+        shift
+    done
+    set -- ;;
 --soak) [ $# -le 2 ] && [[ "${2:-300}" =~ ^[0-9]+$ ]] || refuse "--soak takes a number of seconds" ;;
 --profile) [ $# -le 2 ] || refuse "unexpected argument '$3'" ;;
 *) refuse "unknown option '$1'" ;;
@@ -105,9 +118,8 @@ plain_spell() { # NAME SPELL SERVER-WRAPPER...
 # The program with four planets, the bare hand-over and the hand-over in
 # plain Qt, in three rounds of the three and of the program and the bare
 # hand-over once more without the profiler; then the samples sorted by cause.
-profile() { # TARGET SERVER-WRAPPER...
-    local target=$1 round spell
-    shift
+profile() { # SERVER-WRAPPER...
+    local round spell
     for round in 1 2 3; do
         for spell in program bare qt; do
             record_spell "$spell-$round" "$spell" "$@"
@@ -116,7 +128,7 @@ profile() { # TARGET SERVER-WRAPPER...
             plain_spell "plain-$spell-$round" "$spell" "$@"
         done
     done
-    /usr/bin/python3 bench/profile.py "$runtime" "$target"
+    /usr/bin/python3 bench/profile.py "$runtime"
 }
 if [ "${1:-}" = "--profile" ]; then
     ensure_packages linux-perf
@@ -132,22 +144,34 @@ if [ "${1:-}" = "--profile" ]; then
         echo "== on ${STACK_NAMES[$stack]}"
     fi
     echo "== X11 (Xvfb): CPU per step under the profiler, by cause"
-    profile 1.3 tests/support/on-xvfb.sh
+    profile tests/support/on-xvfb.sh
     echo "== Wayland (Weston, headless): CPU per step under the profiler, by cause"
-    profile 1.5 tests/support/on-wayland.sh weston
+    profile tests/support/on-wayland.sh weston
     exit
 fi
 # A crash of the benchmark says where (the display tests' preloaded library).
 crash_trace=LD_PRELOAD=$PWD/build-ci/tests/libsolar_crash_trace.so
-echo "== X11 (Xvfb)"
-env "$crash_trace" XDG_RUNTIME_DIR="$runtime" tests/support/on-xvfb.sh build-ci/bench/solar-bench "$@" | tee "$runtime/x11"
-echo "== Wayland (Weston, headless)"
-env "$crash_trace" tests/support/on-wayland.sh weston build-ci/bench/solar-bench "$@" | tee "$runtime/wayland"
-# The two runs' CPU per step side by side: the goal is Wayland within 1.2 x of X11.
-python3 - "$runtime/x11" "$runtime/wayland" <<'EOF'
-import json, sys
-x11, wayland = (json.loads(open(path).read().splitlines()[-1])["CPU per step"]["value"] for path in sys.argv[1:])
-ratio = wayland / x11
-print("CPU per step, Wayland to X11: %.1f / %.1f us, ratio %.3f (target <= 1.2: %s)"
-      % (wayland, x11, ratio, "met" if ratio <= 1.2 else "MISSED"))
-EOF
+failed=0
+# One display's run: its table into NAME.md, all it printed into NAME.out.
+display_run() { # NAME TITLE SERVER-WRAPPER...
+    local name=$1 title=$2
+    shift 2
+    echo "== $title"
+    env "$crash_trace" XDG_RUNTIME_DIR="$runtime" "$@" build-ci/bench/solar-bench $quick \
+        --title="$title" --markdown="$runtime/$name.md" | tee "$runtime/$name.out" || failed=1
+}
+version() { dpkg-query -W -f='${Version}' "$1"; }
+display_run x11 "X11 (Xvfb)" tests/support/on-xvfb.sh
+display_run weston "Wayland (Weston, headless, pixman)" tests/support/on-wayland.sh weston
+display_run mutter "Wayland (mutter, headless)" dbus-run-session -- tests/support/on-wayland.sh mutter
+display_run kwin "Wayland (KWin, virtual)" dbus-run-session -- tests/support/on-wayland.sh kwin
+source /etc/os-release
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo "not a git checkout")
+git diff --quiet HEAD 2>/dev/null || commit="$commit with changes not committed"
+cat >"$runtime/about" <<ABOUT
+\`./bench.sh ${quick:-}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(qtpaths6 --qt-version),
+Xvfb $(version xvfb), Weston $(version weston), mutter $(version mutter), KWin $(version kwin-wayland).
+Each ratio is the median of the runs' own ratios, every anchor measured in the same run.
+ABOUT
+/usr/bin/python3 bench/report.py ${save:+--save "$save"} "$runtime" "$runtime/about" x11 weston mutter kwin
+exit $failed

@@ -6,8 +6,9 @@
 // own: the frames a window receives (DAMAGE) and how long a key press made at
 // the server (XTEST) takes to open a menu. Nothing here asks the program.
 
+#include "Statistics.h"
+
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -16,8 +17,6 @@
 struct xcb_connection_t;
 
 namespace XServer {
-
-using TClock = std::chrono::steady_clock;
 
 // Counts the frames that reach a window: a burst of damage with gaps under a
 // millisecond is one repaint (Qt puts one frame's rectangles one after another).

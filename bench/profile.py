@@ -6,13 +6,12 @@
 spell (program, bare, qt) and the CPU per step each spell measured, and prints
 the microseconds per step of every cause, and the program's beyond the bare
 hand-over's; then the program without Qt's platform part to the bare
-hand-over, against the target for that display. That ratio is weighed on
-spells run without the profiler, whose own cost comes with every switch of
-threads and so weighs more on the bare hand-over; the profile gives only the
-share of Qt's platform part. Each figure is the median over the rounds, whose
+hand-over. That ratio is weighed on spells run without the profiler, whose
+own cost comes with every switch of threads and so weighs more on the bare
+hand-over; the profile gives only the share of Qt's platform part. Each figure is the median over the rounds, whose
 spells ran one after another.
 
-    profile.py DIR TARGET   DIR holds SPELL-ROUND.script and SPELL-ROUND.cpu,
+    profile.py DIR          DIR holds SPELL-ROUND.script and SPELL-ROUND.cpu,
                             and plain-SPELL-ROUND.cpu of program and bare
 """
 import re
@@ -84,7 +83,7 @@ def plain_cpu(directory, name):
 
 
 def main():
-    directory, target = Path(sys.argv[1]), float(sys.argv[2])
+    directory = Path(sys.argv[1])
     rounds = sorted(path.stem.split("-")[1] for path in directory.glob("program-*.cpu"))
     spells = {spell: [breakdown(directory, f"{spell}-{r}") for r in rounds] for spell in ("program", "bare", "qt")}
     median = {spell: {cause: statistics.median(b[cause] for b in spells[spell]) for cause in ORDER + ["all"]}
@@ -102,7 +101,7 @@ def main():
     print(f"Qt's platform part: {100 * statistics.median(shares):.0f} % of the program's CPU. Without the profiler: "
           f"the program {statistics.median(plain['program']):.1f} us a step, the bare hand-over "
           f"{statistics.median(plain['bare']):.1f}; the rest to the bare hand-over: {ours:.2f} "
-          f"(target <= {target}: {'met' if ours <= target else 'MISSED'}; {profiled:.2f} under the profiler)")
+          f"({profiled:.2f} under the profiler)")
 
 
 if __name__ == "__main__":

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Test support: counts a widget's paint events and the areas they covered, or
-// the times a window was exposed. An image control's frames count too: they
-// paint into the window without a paint event.
+// Test support: counts a widget's paint events, when they came and the areas
+// they covered, or the times a window was exposed. An image control's frames
+// count too: they paint into the window without a paint event.
 
 #include "platform/Image.h"
 
@@ -12,11 +12,14 @@
 #include <QObject>
 #include <QPaintEvent>
 #include <QRegion>
+#include <chrono>
+#include <vector>
 
 class TPaintCounter : public QObject
 {
 public:
     int Paints = 0;
+    std::vector<std::chrono::steady_clock::time_point> PaintedAt;
     QRegion Painted;
     int Exposes = 0;
 
@@ -39,6 +42,7 @@ private:
     void Count(const QRegion &area)
     {
         ++Paints;
+        PaintedAt.push_back(std::chrono::steady_clock::now());
         Painted += area;
     }
 };

@@ -3,29 +3,17 @@
 
 #include "NaivePort.h"
 
+#include "PortScene.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>
-#include <QPainter>
 #include <chrono>
 
-namespace {
-
-constexpr std::array<QRgb, 4> Colors{0xFFFF0000, 0xFF008000, 0xFF0000FF, 0xFF000000};
-constexpr QPoint Center(431, 294);
-
-} // namespace
-
-TNaivePort::TNaivePort() : FPicture(862, 589, QImage::Format_RGB32)
+TNaivePort::TNaivePort() : FPicture(PortScene::Picture())
 {
-    FPicture.fill(Qt::white);
-    QPainter painter(&FPicture);
-    painter.setPen(Qt::yellow);
-    painter.setBrush(Qt::yellow);
-    painter.drawEllipse(Center.x() - 20, Center.y() - 20, 39, 39);
     for (int k = 1; k <= 4; ++k)
-        FPositions[k - 1] = Center + QPoint(58 * k, 0);
+        FPositions[k - 1] = PortScene::Center + QPoint(int(PortScene::Radius(k)), 0);
     resize(FPicture.size());
 }
 
@@ -47,7 +35,7 @@ void TNaivePort::Start()
         FThreads[k - 1] = std::thread([this, k] {
             double angle = 0;
             while (!FStop) {
-                angle = TPlanetThread::NextAngle(angle, k / 10.0);
+                angle = TPlanetThread::NextAngle(angle, PortScene::Speed(k));
                 QMetaObject::invokeMethod(
                     this, [this, k, angle] { Step(k, angle); }, Qt::BlockingQueuedConnection);
                 ++FSteps;
@@ -61,23 +49,12 @@ void TNaivePort::Step(int k, double angle)
 {
     QRegion changed;
     for (const QPoint &at : FPositions)
-        changed += QRect(at - QPoint(3, 3), QSize(6, 6));
-    PaintDiscs(true);
-    FPositions[k - 1] = TPlanetThread::Position(angle, 58.0 * k, Center);
-    PaintDiscs(false);
-    changed += QRect(FPositions[k - 1] - QPoint(3, 3), QSize(6, 6));
+        changed += PortScene::Mark(at);
+    PortScene::PaintMarks(FPicture, FPositions, true);
+    FPositions[k - 1] = TPlanetThread::Position(angle, PortScene::Radius(k), PortScene::Center);
+    PortScene::PaintMarks(FPicture, FPositions, false);
+    changed += PortScene::Mark(FPositions[k - 1]);
     update(changed);
-}
-
-void TNaivePort::PaintDiscs(bool erase)
-{
-    QPainter painter(&FPicture);
-    for (int k = 1; k <= 4; ++k) {
-        const QColor color = erase ? QColor(Qt::white) : QColor::fromRgb(Colors[k - 1]);
-        painter.setPen(color);
-        painter.setBrush(color);
-        painter.drawEllipse(QRect(FPositions[k - 1] - QPoint(3, 3), QSize(5, 5)));
-    }
 }
 
 void TNaivePort::paintEvent(QPaintEvent *event)

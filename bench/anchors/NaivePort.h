@@ -28,7 +28,6 @@ protected:
 
 private:
     void Step(int k, double angle);
-    void PaintDiscs(bool erase);
 
     QImage FPicture;
     std::array<QPoint, 4> FPositions;

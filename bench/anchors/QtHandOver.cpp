@@ -33,3 +33,10 @@ TQtHandOver::~TQtHandOver()
     for (std::thread &worker : FWorkers)
         worker.join();
 }
+
+TRun MeasureQtHandOver(std::chrono::milliseconds time)
+{
+    TQtHandOver handOver;
+    ShowExposed(handOver);
+    return Measure({[&] { return handOver.Steps(); }}, nullptr, time);
+}

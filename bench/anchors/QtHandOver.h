@@ -6,6 +6,8 @@
 // done with plain Qt. Four std::threads each make a no-op blocking queued call
 // to the GUI thread and sleep 10 ms, while a plain window is shown.
 
+#include "Spell.h"
+
 #include <QWidget>
 #include <atomic>
 #include <thread>
@@ -25,3 +27,6 @@ private:
     std::atomic<int> FRunning{0};
     std::vector<std::thread> FWorkers;
 };
+
+// The hand-over in plain Qt, beside a shown window, weighed as the program is.
+TRun MeasureQtHandOver(std::chrono::milliseconds time);

@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Benchmark of the program as users run it: the real event loop, frames counted
+// where they reach the X server, the delay from a key press made at the server
+// to the menu being shown, and every figure against an anchor measured in the
+// same run: the bare hand-over, the floor of hand-over and frames, the Qt
+// ports a developer would write instead, the screen's refresh, a minimal Qt
+// window.
+//
+// Runs under a display (bench.sh provides Xvfb and Wayland compositors).
+// Child modes (--probe=...) are started by the benchmark itself to measure a
+// fresh process.
+
+#include "Figures.h"
+#include "Probes.h"
+#include "ProgramSpells.h"
+#include "Report.h"
+#include "anchors/BareHandOver.h"
+#include "anchors/QtHandOver.h"
+#include "platform/X11Frames.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+
+// One measured spell of the program with four planets, of the bare hand-over,
+// or of the hand-over in plain Qt, for a recording profiler; prints its CPU
+// per step.
+int Profile(const QString &what, std::chrono::milliseconds time)
+{
+    TRun run;
+    if (what == QLatin1String("program")) {
+        TWindows windows;
+        StartNewSet();
+        // Frames not counted: the counter would be profiled with the program.
+        run = Measure(StepCounters(AllPlanets()), nullptr, time);
+    } else if (what == QLatin1String("bare")) {
+        run = MeasureBareHandOver(4, time);
+    } else if (what == QLatin1String("qt")) {
+        run = MeasureQtHandOver(time);
+    } else {
+        std::fprintf(stderr, "unknown profile %s\n", qPrintable(what));
+        return 2;
+    }
+    std::printf("%.2f\n", run.CpuMicrosPerStep);
+    return run.CpuMicrosPerStep > 0 ? 0 : 1;
+}
+
+// Three runs of every spell; with quick, one short run of fewer.
+int Benchmark(bool quick, const QString &title, const QString &markdownFile)
+{
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    TRunPlan plan;
+    plan.Time = quick ? 1000ms : 3000ms;
+    plan.Scales = !onX11  ? std::vector<int>{4}
+                  : quick ? std::vector<int>{4, 40}
+                          : std::vector<int>{4, 40, 200, 400};
+    plan.MenuSamples = !onX11 ? 0 : quick ? 3 : 20;
+    plan.Probes = onX11;
+    std::vector<TFigures> runs;
+    for (int i = 0; i < (quick ? 1 : 3); ++i)
+        runs.push_back(MeasureOnce(plan));
+    const QString heading = title.isEmpty() ? QGuiApplication::platformName() : title;
+    return Report(runs, {plan.Scales, onX11, heading, markdownFile}) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!ProbeKeepsQtDefaults())
+        SendFramesThroughTheConnection(); // as the program does
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few seconds, once: a smoke check."));
+    QCommandLineOption title(QStringLiteral("title"), QStringLiteral("The display, as the table's heading."),
+                             QStringLiteral("text"));
+    QCommandLineOption markdown(QStringLiteral("markdown"),
+                                QStringLiteral("Writes the figures as a Markdown table to the file."),
+                                QStringLiteral("file"));
+    QCommandLineOption probe(QStringLiteral("probe"), QStringLiteral("Internal: measure a fresh process."),
+                             QStringLiteral("what"));
+    QCommandLineOption profile(QStringLiteral("profile"),
+                               QStringLiteral("One spell of program, bare or qt, told to a recording perf."),
+                               QStringLiteral("what"));
+    parser.addOptions({quick, title, markdown, probe, profile});
+    parser.addHelpOption();
+    parser.process(application);
+
+    if (parser.isSet(probe))
+        return RunProbeMode(parser.value(probe));
+    if (parser.isSet(profile))
+        return Profile(parser.value(profile), 5000ms);
+    return Benchmark(parser.isSet(quick), parser.value(title), parser.value(markdown));
+}
