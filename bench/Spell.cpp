@@ -7,6 +7,7 @@
 #include "XServer.h"
 #include "platform/Thread.h"
 #include "support/PaintCounter.h"
+#include "support/ThreadProbe.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -58,7 +59,7 @@ std::vector<TStepCounter> StepCounters(const std::vector<TThread *> &workers)
 {
     std::vector<TStepCounter> counters;
     for (TThread *worker : workers)
-        counters.push_back([worker] { return worker->RequestStats().Served; });
+        counters.push_back([worker] { return TThreadProbe::RequestStats(*worker).Served; });
     return counters;
 }
 

@@ -39,25 +39,16 @@ public:
     void Resume();  // one pause fewer; none left: the worker moves
     void Suspend(); // one pause more
     int PauseCount() const;
-    // Waiting in its pause: no step under way, no request made or to come.
-    bool Parked() const;
 
     void Terminate();
     bool Terminated() const;
     void WaitFor(); // joins; call Terminate first unless Execute ends by itself
-    bool Finished() const;
-    std::exception_ptr FatalException() const; // what ended Execute, once finished
 
-    // How many requests the GUI thread has served and how long they took in
-    // all, from asking to return: what the benchmark weighs steps against.
     struct TRequestStats
     {
         std::uint64_t Served = 0;
         std::chrono::nanoseconds Waited{0};
     };
-    TRequestStats RequestStats() const;
-    // Requests of all workers that the GUI thread has yet to begin.
-    static std::size_t WaitingRequests();
 
 protected:
     virtual void Execute() = 0;
@@ -74,6 +65,18 @@ protected:
     void Stop();
 
 private:
+    // What only the tests and the benchmark ask, through TThreadProbe.
+    friend class TThreadProbe;
+    // Waiting in its pause: no step under way, no request made or to come.
+    bool Parked() const;
+    bool Finished() const;
+    std::exception_ptr FatalException() const; // what ended Execute, once finished
+    // How many requests the GUI thread has served and how long they took in
+    // all, from asking to return: what the benchmark weighs steps against.
+    TRequestStats RequestStats() const;
+    // Requests of all workers that the GUI thread has yet to begin.
+    static std::size_t WaitingRequests();
+
     void Run();
 
     std::shared_ptr<TThreadGate> FGate;

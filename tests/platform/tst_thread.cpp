@@ -5,6 +5,7 @@
 // failures) and stopping while requests are outstanding.
 
 #include "platform/Thread.h"
+#include "support/ThreadProbe.h"
 #include "support/Warnings.h"
 
 #include <QDialog>
@@ -156,9 +157,9 @@ private slots:
         if (moves) {
             const int before = probe.Steps;
             QTRY_VERIFY(probe.Steps > before + 3);
-            QVERIFY(!probe.Parked());
+            QVERIFY(!TThreadProbe::Parked(probe));
         } else {
-            QTRY_VERIFY(probe.Parked());
+            QTRY_VERIFY(TThreadProbe::Parked(probe));
             QCOMPARE(probe.Served, probe.Steps.load()); // nothing left asking the GUI thread
             QVERIFY(!probe.Asking);
         }
@@ -170,7 +171,7 @@ private slots:
         probe.Resume();
         QTRY_VERIFY(probe.Steps > 5);
         probe.Suspend();
-        QTRY_VERIFY(probe.Parked());
+        QTRY_VERIFY(TThreadProbe::Parked(probe));
         const int reached = probe.Steps;
         probe.Resume();
         QTRY_VERIFY(probe.Steps > reached + 5);
@@ -191,7 +192,7 @@ private slots:
         // after another, in a known order.
         for (std::size_t i = 0; i < probes.size(); ++i) {
             probes[i]->Resume();
-            QVERIFY(WaitsUnserved([&] { return TThread::WaitingRequests() == i + 1; }));
+            QVERIFY(WaitsUnserved([&] { return TThreadProbe::WaitingRequests() == i + 1; }));
         }
         QTRY_VERIFY(order.size() > 400);
         QVERIFY(!elsewhere);
@@ -202,8 +203,8 @@ private slots:
             probe->Suspend();
         }
         for (auto &probe : probes) {
-            QTRY_VERIFY(probe->Parked());
-            QCOMPARE(probe->RequestStats().Served, std::uint64_t(probe->Served));
+            QTRY_VERIFY(TThreadProbe::Parked(*probe));
+            QCOMPARE(TThreadProbe::RequestStats(*probe).Served, std::uint64_t(probe->Served));
         }
     }
 
@@ -215,7 +216,7 @@ private slots:
         probe.Resume();
         QTRY_VERIFY(probe.Served > 10);
         probe.Suspend();
-        QTRY_VERIFY(probe.Parked());
+        QTRY_VERIFY(TThreadProbe::Parked(probe));
         // A spinning loop would take the whole time on a core; a busy machine
         // can only give this process less.
         const auto cpu = [] {
@@ -293,7 +294,7 @@ private slots:
                 60000)); // one request each
         for (auto &probe : probes)
             probe->Resume();
-        QVERIFY(WaitsUnserved([] { return TThread::WaitingRequests() == Queued; }));
+        QVERIFY(WaitsUnserved([] { return TThreadProbe::WaitingRequests() == Queued; }));
         QVERIFY(QTest::qWaitFor([&] { return servedWhenTimerRan.has_value(); }, 30000));
         QVERIFY2(*servedWhenTimerRan < Queued, qPrintable(QString::number(*servedWhenTimerRan)));
     }
@@ -308,14 +309,15 @@ private slots:
         TProbe healthy;
         failing.Resume();
         healthy.Resume();
-        QTRY_VERIFY(failing.Finished());
-        QVERIFY(failing.FatalException());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(failing.FatalException()));
+        QTRY_VERIFY(TThreadProbe::Finished(failing));
+        QVERIFY(TThreadProbe::FatalException(failing));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 std::rethrow_exception(TThreadProbe::FatalException(failing)));
         QCOMPARE(failingCalls, 3);
         const int reached = healthy.Steps;
         QTRY_VERIFY(healthy.Steps > reached + 5);
         QCOMPARE(failingCalls, 3);
-        QVERIFY(!healthy.FatalException());
+        QVERIFY(!TThreadProbe::FatalException(healthy));
     }
 
     void terminateWithdrawsARequestNotYetServed()
@@ -324,11 +326,11 @@ private slots:
         probe.Resume();
         QTRY_VERIFY(probe.Served > 0);
         // From here on the GUI thread serves nothing until the worker has ended.
-        QVERIFY(WaitsUnserved([] { return TThread::WaitingRequests() == 1; }));
+        QVERIFY(WaitsUnserved([] { return TThreadProbe::WaitingRequests() == 1; }));
         const int served = probe.Served;
         probe.Terminate();
-        QVERIFY(WaitsUnserved([&] { return probe.Finished(); }));
-        QCOMPARE(TThread::WaitingRequests(), std::size_t(0)); // withdrawn: it can never run
+        QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(probe); }));
+        QCOMPARE(TThreadProbe::WaitingRequests(), std::size_t(0)); // withdrawn: it can never run
         QCOMPARE(probe.Served, served);
     }
 
@@ -339,15 +341,15 @@ private slots:
         TProbe probe;
         probe.Resume();
         QTRY_VERIFY(probe.Served > 0);
-        QVERIFY(WaitsUnserved([] { return TThread::WaitingRequests() == 1; }));
+        QVERIFY(WaitsUnserved([] { return TThreadProbe::WaitingRequests() == 1; }));
         const int served = probe.Served;
         THold hold(probe.Thread);
         QVERIFY(hold.Holds());
         probe.Terminate();
-        QTRY_COMPARE(TThread::WaitingRequests(), std::size_t(0));
+        QTRY_COMPARE(TThreadProbe::WaitingRequests(), std::size_t(0));
         QCOMPARE(probe.Served, served);
         hold.Release();
-        QVERIFY(WaitsUnserved([&] { return probe.Finished(); }));
+        QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(probe); }));
     }
 
     void terminateWakesSleepAndPause()
@@ -358,8 +360,8 @@ private slots:
         QTRY_VERIFY(sleeper.Steps == 1);
         sleeper.Terminate();
         paused.Terminate();
-        QVERIFY(WaitsUnserved([&] { return sleeper.Finished(); }));
-        QVERIFY(WaitsUnserved([&] { return paused.Finished(); }));
+        QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(sleeper); }));
+        QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(paused); }));
         QCOMPARE(paused.Served, 0);
     }
 
@@ -371,12 +373,12 @@ private slots:
             probe->Resume();
         }
         // No event loop runs: every worker ends up waiting for the GUI thread.
-        QVERIFY(WaitsUnserved([&] { return TThread::WaitingRequests() == probes.size(); }));
+        QVERIFY(WaitsUnserved([&] { return TThreadProbe::WaitingRequests() == probes.size(); }));
         for (auto &probe : probes)
             probe->Terminate();
         for (auto &probe : probes)
-            QVERIFY(WaitsUnserved([&] { return probe->Finished(); }));
-        QCOMPARE(TThread::WaitingRequests(), std::size_t(0)); // none left to touch freed workers
+            QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(*probe); }));
+        QCOMPARE(TThreadProbe::WaitingRequests(), std::size_t(0)); // none left to touch freed workers
         probes.clear();
     }
 

@@ -7,6 +7,7 @@
 #include "support/Process.h"
 #include "support/Program.h"
 #include "support/Screen.h"
+#include "support/ThreadProbe.h"
 #include "support/Warnings.h"
 
 #include <QRandomGenerator>
@@ -103,7 +104,7 @@ bool NoneMoves()
     return QTest::qWaitFor(
         [] {
             for (int k = 1; k <= 4; ++k)
-                if (!Form1->FPlanets[k]->Parked())
+                if (!TThreadProbe::Parked(*Form1->FPlanets[k]))
                     return false;
             return true;
         },
@@ -250,10 +251,10 @@ private slots:
         Command("start");
         for (int k = 1; k <= 4; ++k) {
             const TThread &worker = *Form1->FPlanets[k];
-            QTRY_VERIFY(worker.RequestStats().Served > 3); // running, yet staying put
+            QTRY_VERIFY(TThreadProbe::RequestStats(worker).Served > 3); // running, yet staying put
             QCOMPARE(QPoint(Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY), QPoint(100, 4));
         }
-        QVERIFY(!Form1->FPlanets[1]->Finished());
+        QVERIFY(!TThreadProbe::Finished(*Form1->FPlanets[1]));
     }
 
     void startMovesClockwiseAndPauseHolds()
@@ -290,7 +291,7 @@ private slots:
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(20));
         QTRY_COMPARE(LiveWorkerThreads(), baseline + 24);
         for (const auto &former : Form1->FFormerPlanets)
-            QVERIFY(!former->Finished());
+            QVERIFY(!TThreadProbe::Finished(*former));
 
         Command("pause");
         Command("ok"); // a paused set is released

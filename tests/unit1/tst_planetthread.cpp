@@ -8,6 +8,7 @@
 #include "support/Exact.h"
 #include "support/Masks.h"
 #include "support/Program.h"
+#include "support/ThreadProbe.h"
 #include "support/Warnings.h"
 
 #include <QRandomGenerator>
@@ -217,8 +218,8 @@ private slots:
             {failing, healthy, new TPlanetThread(clBlue, 174, 0.1), new TPlanetThread(clBlack, 232, 0.1)});
         failing->Resume();
         healthy->Resume();
-        QTRY_VERIFY(failing->Finished());
-        QVERIFY(failing->FatalException());
+        QTRY_VERIFY(TThreadProbe::Finished(*failing));
+        QVERIFY(TThreadProbe::FatalException(*failing));
         QCOMPARE(failing->Steps.size(), std::size_t(5));
         const QPoint stoppedAt(failing->FX, failing->FY);
         QCOMPARE(stoppedAt, failing->Steps.back().Position);
@@ -227,7 +228,7 @@ private slots:
         QTRY_VERIFY(healthy->Steps.size() > reached + 10);
         QCOMPARE(QPoint(failing->FX, failing->FY), stoppedAt);
         QVERIFY(ShowsMark(Form1->Image1->Canvas(), stoppedAt, clRed)); // redrawn by the others
-        QVERIFY(!healthy->Finished());
+        QVERIFY(!TThreadProbe::Finished(*healthy));
     }
 };
 
