@@ -17,7 +17,8 @@ extern "C" const char *__lsan_default_suppressions()
 // it the pointers that still reach what it keeps, and LeakSanitizer, which looks
 // only at the end, reports that memory as lost, with no name left to suppress it
 // by: Mesa's software driver, which Qt's Wayland plugin loads and unloads, does
-// so. The program itself unloads nothing.
+// so. The program itself unloads nothing. LeakSanitizer's own report:
+// https://github.com/google/sanitizers/issues/89
 extern "C" int dlclose(void *)
 {
     return 0;

@@ -74,8 +74,9 @@ void TForm2::CloseUnlessResultNone()
 // Ok, Cancel and the window's own close all end here. The dialog goes once
 // the compositor's frames it asked for are taken: Qt 6.4's Wayland plugin
 // takes them on a thread of its own, and a window hidden while one is being
-// taken is used after it is freed. A close asked for while it waits (Ok
-// pressed twice) is left to the one under way.
+// taken is used after it is freed (FramesInFlight.h names the upstream
+// mend). The wait runs the event loop, so a close asked for meanwhile (Ok
+// pressed twice) comes here again: it is left to the one under way.
 void TForm2::done(int result)
 {
     if (FClosing)

@@ -4,7 +4,8 @@
 #pragma once
 // Ends the process once its message loop and its own teardown are done, should
 // a library's teardown then never finish: Qt's Wayland plugin can wait forever
-// at exit for its event thread, which sits in a read no other thread finishes.
+// at exit for its event thread, which sits in a read no other thread finishes
+// (no upstream report is known).
 // It stands aside wherever the exit itself is watched: in sanitized builds,
 // whose reports come at exit, and under a debugger.
 

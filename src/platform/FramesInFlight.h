@@ -5,7 +5,10 @@
 // Windows let go only once the compositor has answered the frames they asked
 // for. Qt's Wayland plugin (6.4) takes a frame callback on a thread of its
 // own: a window destroyed, or hidden, while one is being taken is used after
-// it is freed, or has its callback destroyed twice.
+// it is freed, or has its callback destroyed twice (libwayland's
+// wl_proxy_unref assertion aborts). Seen in other programs in
+// fcitx/fcitx5#668; mended by https://codereview.qt-project.org/c/qt/qtwayland/+/445585,
+// in a Qt release not yet checked, so the waits stay on every version.
 
 #include <chrono>
 #include <functional>

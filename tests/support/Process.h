@@ -83,11 +83,14 @@ inline QProcessEnvironment EnvironmentWith(const QStringList &settings)
 // The environment the real program starts in: a user's, as far as Qt can
 // tell. Qt Test marks its own processes, and a Qt that sees the mark in the
 // program acts as under test: Qt 6.11's Wayland plugin then blanks a window
-// whose expose painted nothing new, as after a frame answered late.
+// whose expose painted nothing new, as after a frame answered late (no
+// upstream report is known; 6.4 and 6.8 pay the mark no heed).
 inline QProcessEnvironment ProgramEnvironment(const QStringList &settings = {})
 {
     QProcessEnvironment environment = EnvironmentWith(settings);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
     environment.remove(QStringLiteral("QT_QTESTLIB_RUNNING"));
+#endif
     return environment;
 }
 
