@@ -10,13 +10,13 @@ cd "$(dirname "$0")"
 
 usage() {
     cat <<'USAGE'
-Usage: ./bench.sh [--quick] [--save FILE] | --soak [SECONDS] | --profile [trixie|forky]
+Usage: ./bench.sh [--quick] [--save] | --soak [SECONDS] | --profile [trixie|forky]
 Builds the benchmark (build-ci/) and weighs the program against anchors run beside it.
   (no option)          three runs on X11 (Xvfb) and on Wayland (Weston, mutter, KWin), medians;
                        prints every figure, then all of them as Markdown tables (about 8 minutes)
   --quick              a few seconds, once: a smoke check
-  --save FILE          puts the Markdown tables into FILE (docs/benchmark.md), in place of
-                       the figures it holds
+  --save               puts the figures into the docs: the summary into docs/benchmark.md,
+                       every figure into docs/benchmark-figures.md
   --soak [SECONDS]     four planets for a long while (300 s): memory flat, all still stepping
   --profile [STACK]    where a step's CPU goes, by cause (perf, as root); with trixie or forky,
                        on that Debian's Qt in its chroot
@@ -35,7 +35,7 @@ case "${1:-}" in
     while [ $# -gt 0 ]; do
         case $1 in
         --quick) quick=--quick ;;
-        --save) [ $# -ge 2 ] || refuse "--save takes a file"; save=$2; shift ;;
+        --save) save=docs ;;
         *) refuse "unexpected argument '$1'" ;;
         esac
         shift

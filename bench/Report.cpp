@@ -98,6 +98,7 @@ public:
                 verdict = target.Text + (met ? QStringLiteral(": met") : QStringLiteral(": **MISSED**"));
                 FOut << "  (target " << target.Text << (met ? ": met)" : ": MISSED)");
                 figure["met"] = met;
+                figure["target"] = target.Text;
             }
         }
         FOut << '\n';

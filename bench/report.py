@@ -2,78 +2,136 @@
 # SPDX-FileCopyrightText: 2026 The Solar system developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The benchmark's report as Markdown: what was measured and where, each
-display's table as the benchmark wrote it, and the CPU per step of each
-Wayland compositor against X11's. Prints it, or puts it into a Markdown file
-between the lines FIGURES_BEGIN and FIGURES_END, leaving the rest as it is.
+"""The benchmark's report as Markdown, from the runs bench.sh made on each
+display: a summary of the figures that have targets, display by display, and
+every figure in a table a display. Prints both; with --save, puts the summary
+into docs/benchmark.md between its figures markers and every figure into
+docs/benchmark-figures.md, so that no figure in the docs is copied by hand.
 
-    report.py [--save FILE] DIR ABOUT NAME...
-        DIR holds NAME.md (the table) and NAME.out (what the benchmark printed,
-        its figures as JSON on the last line) of each display's run; ABOUT is
-        a file of lines saying what was run, where.
+    report.py [--save DOCS] DIR ABOUT NAME...
+        DIR holds NAME.md (the table the benchmark wrote) and NAME.out (what it
+        printed, its figures as JSON on the last line) of each display's run;
+        ABOUT is a file of lines saying what was run, where.
 """
 import json
 import sys
 from pathlib import Path
 
-FIGURES_BEGIN = "<!-- figures: written by ./bench.sh --save, not by hand -->"
-FIGURES_END = "<!-- end of figures -->"
+BEGIN = "<!-- figures: written by ./bench.sh --save, not by hand -->"
+END = "<!-- end of figures -->"
 WAYLAND_TO_X11 = 1.2  # target: a compositor's CPU per step within this of X11's
+# The written file's own header; reuse is not to take it for this file's.
+# REUSE-IgnoreStart
+LICENCE = ("<!-- SPDX-FileCopyrightText: 2026 The Solar system developers -->\n"
+           "<!-- SPDX-License-Identifier: GPL-3.0-or-later -->\n")
+# REUSE-IgnoreEnd
+
+# The summary's rows: a label, the figure's names (the first one a display
+# has), and whether its ratio or its value is shown.
+SUMMARY = [
+    ("steps/s of planet 4 to the bare hand-over's", ["steps/s planet 4"], "ratio"),
+    ("CPU per step, us", ["CPU per step"], "value"),
+    ("CPU per step to the floor", ["CPU per step against the floor"], "ratio"),
+    ("CPU per step to the expert Qt port", ["CPU per step against the expert port"], "ratio"),
+    ("steps/s to the expert port's", ["steps/s against the expert Qt port"], "ratio"),
+    ("CPU per step to the naive Qt port", ["CPU per step against the naive port"], "ratio"),
+    ("frames/s to the refresh, 4 running",
+     ["frames/s at the X server, 4 running", "frames/s painted, 4 running"], "ratio"),
+    ("frame interval p99 to the period, 4 running", ["frame interval p99, 4 running"], "ratio"),
+    ("frame interval p99, 400 running, to 4 among 396 bare",
+     ["frame interval p99, 400 running against bare"], "ratio"),
+    ("Alt+P to menu p99, 400 running, to 100 ms", ["Alt+P to menu, p99, 400 running"], "ratio"),
+    ("first frame to a minimal window's", ["first frame"], "ratio"),
+    ("peak memory to a minimal window's", ["peak memory"], "ratio"),
+    ("exit with four running, ms", ["exit with four running"], "value"),
+]
 
 
-def figures(run):
-    return json.loads(run.with_suffix(".out").read_text().splitlines()[-1])
+def figures(directory, name):
+    return json.loads((directory / f"{name}.out").read_text().splitlines()[-1])
 
 
-def across_displays(runs):
-    x11 = next((run for run in runs if run.stem == "x11"), None)
-    if x11 is None:
-        return []
-    base = figures(x11)["CPU per step"]["value"]
-    lines = ["### Wayland against X11", "",
-             "| Compositor | CPU per step | Ratio to X11's | Target |", "|---|--:|--:|---|"]
-    for run in runs:
-        if run is x11:
+def cell(figure, shown):
+    if figure is None:
+        return "missing"
+    number = figure.get(shown)
+    if number is None:
+        return "missing"
+    text = f"{number:.3f}" if shown == "ratio" else f"{number:.1f}"
+    if "met" in figure:
+        text += f" ({figure['target']}: {'met' if figure['met'] else '**MISSED**'})"
+    return text
+
+
+def wayland_to_x11(runs):
+    x11 = runs.get("x11")
+    if not x11 or not x11.get("CPU per step"):
+        return None
+    row = ["CPU per step to X11's"]
+    for name, run in runs.items():
+        if name == "x11" or not run.get("CPU per step"):
+            row.append("" if name == "x11" else "missing")
             continue
-        value = figures(run)["CPU per step"]["value"]
-        ratio = value / base
+        ratio = run["CPU per step"]["value"] / x11["CPU per step"]["value"]
         verdict = "met" if ratio <= WAYLAND_TO_X11 else "**MISSED**"
-        lines.append(f"| {run.stem} | {value:.2f} us | {ratio:.3f} | <= {WAYLAND_TO_X11}: {verdict} |")
-    return lines + [""]
+        row.append(f"{ratio:.3f} (<= {WAYLAND_TO_X11}: {verdict})")
+    return row
+
+
+def summary(runs, titles):
+    lines = ["| Figure | " + " | ".join(titles) + " |", "|---" + "|--:" * len(titles) + "|"]
+    for label, names, shown in SUMMARY:
+        cells = []
+        for run in runs.values():
+            name = next((name for name in names if name in run), None)
+            cells.append(cell(run[name], shown) if name else "")
+        if any(cells):
+            lines.append(f"| {label} | " + " | ".join(cells) + " |")
+    row = wayland_to_x11(runs)
+    if row:
+        lines.append("| " + " | ".join(row) + " |")
+    return lines
+
+
+def title(table):
+    return table.read_text().splitlines()[0].removeprefix("### ")
 
 
 def report(directory, about, names):
-    runs = [directory / f"{name}.md" for name in names]
-    lines = [FIGURES_BEGIN, ""] + about.read_text().splitlines() + [""]
-    for run in runs:
-        lines += run.read_text().splitlines() + [""]
-    return "\n".join(lines + across_displays(runs) + [FIGURES_END]) + "\n"
+    runs = {name: figures(directory, name) for name in names}
+    titles = [title(directory / f"{name}.md") for name in names]
+    head = about.read_text().splitlines() + [""]
+    brief = head + summary(runs, titles) + [""]
+    full = ["# The benchmark's figures", "", "Written by `./bench.sh --save`; what they mean is in "
+            "[benchmark.md](benchmark.md).", ""] + head
+    for name in names:
+        full += [""] + (directory / f"{name}.md").read_text().splitlines()
+    return "\n".join(brief), "\n".join(full) + "\n"
 
 
-def save(path, text):
-    """Replaces the figures in the file, or appends them if it has none."""
-    old = path.read_text() if path.exists() else ""
-    if FIGURES_BEGIN in old and FIGURES_END in old:
-        before = old[:old.index(FIGURES_BEGIN)]
-        after = old[old.index(FIGURES_END) + len(FIGURES_END):].lstrip("\n")
-        text = before + text + ("\n" + after if after else "")
-    else:
-        text = old + ("\n" if old else "") + text
-    path.write_text(text)
+def put_between_markers(path, text):
+    old = path.read_text()
+    if BEGIN not in old or END not in old:
+        sys.exit(f"{path} has no figures markers")
+    before, rest = old.split(BEGIN, 1)
+    after = rest.split(END, 1)[1]
+    path.write_text(before + BEGIN + "\n\n" + text + "\n" + END + after)
 
 
 def main(arguments):
-    target = None
+    docs = None
     if arguments[:1] == ["--save"]:
-        target, arguments = Path(arguments[1]), arguments[2:]
+        docs, arguments = Path(arguments[1]), arguments[2:]
     if len(arguments) < 3:
         sys.exit(__doc__)
-    text = report(Path(arguments[0]), Path(arguments[1]), arguments[2:])
-    if target:
-        save(target, text)
-        print(f"figures saved in {target}")
-    else:
-        print(text, end="")
+    brief, full = report(Path(arguments[0]), Path(arguments[1]), arguments[2:])
+    print(brief)
+    print()
+    print(full, end="")
+    if docs:
+        put_between_markers(docs / "benchmark.md", brief)
+        (docs / "benchmark-figures.md").write_text(LICENCE + "\n" + full)
+        print(f"figures saved in {docs / 'benchmark.md'} and {docs / 'benchmark-figures.md'}")
 
 
 if __name__ == "__main__":

@@ -45,5 +45,5 @@ expect 0 "Usage: ./bench.sh" -h
 expect 2 "unknown option '--bogus'" --bogus
 expect 2 "takes a number of seconds" --soak soon
 expect 2 "unexpected argument" --quick twice
-expect 2 "--save takes a file" --quick --save
+expect 2 "unexpected argument 'docs'" --save docs
 exit $failed
