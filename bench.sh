@@ -161,15 +161,16 @@ display_run() { # NAME TITLE SERVER-WRAPPER...
         --title="$title" --markdown="$runtime/$name.md" | tee "$runtime/$name.out" || failed=1
 }
 version() { dpkg-query -W -f='${Version}' "$1"; }
+# What was built, told before the runs: the tree may change while they run.
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo "not a git checkout")
+git diff --quiet HEAD 2>/dev/null || commit="$commit with changes not committed"
 display_run x11 "X11 (Xvfb)" tests/support/on-xvfb.sh
 display_run weston "Wayland (Weston, headless, pixman)" tests/support/on-wayland.sh weston
 display_run mutter "Wayland (mutter, headless)" dbus-run-session -- tests/support/on-wayland.sh mutter
 display_run kwin "Wayland (KWin, virtual)" dbus-run-session -- tests/support/on-wayland.sh kwin
 source /etc/os-release
-commit=$(git rev-parse --short HEAD 2>/dev/null || echo "not a git checkout")
-git diff --quiet HEAD 2>/dev/null || commit="$commit with changes not committed"
 cat >"$runtime/about" <<ABOUT
-\`./bench.sh ${quick:-}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(qtpaths6 --qt-version),
+\`./bench.sh${quick:+ $quick}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(qtpaths6 --qt-version),
 Xvfb $(version xvfb), Weston $(version weston), mutter $(version mutter), KWin $(version kwin-wayland).
 Each ratio is the median of the runs' own ratios, every anchor measured in the same run.
 ABOUT
