@@ -13,10 +13,11 @@ TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appst
 CHROOT_TOOLS=(mmdebstrap)
 
 # The newer Debian suites whose whole ci suite runs in a chroot of its own:
-# the same packages, and a font (this machine comes with one).
+# the same packages, a font (this machine comes with one), and labwc, which
+# Debian has from 13 on.
 STACKS=(trixie forky)
 declare -A STACK_NAMES=([trixie]="Debian 13 (trixie)" [forky]="Debian testing (forky)")
-STACK_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" fonts-dejavu-core dbus-bin)
+STACK_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" fonts-dejavu-core dbus-bin labwc)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

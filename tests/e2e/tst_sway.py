@@ -25,6 +25,7 @@ import unittest
 
 from patience import START_PATIENCE, wait_for
 from wayland_client import TRACE_STAMP, Program, commits_between_callbacks
+from wlroots_desktop import PICTURE, PLANETS, SUN_CORNER, YELLOW, Screenshot, intersection, keys, picture_mismatch
 
 PROGRAM = sys.argv.pop(1)
 FRAMES_JUDGED = 120  # frame callbacks of the planets moving, each with its commit
@@ -38,12 +39,6 @@ QT_NOTES_ON_SWAY = (
     "qt.qpa.wayland: unknown keymap format: 0",
     "The cached device pixel ratio value was stale on window",
 )
-RED, GREEN, BLUE, BLACK, YELLOW = (255, 0, 0), (0, 128, 0), (0, 0, 255), (0, 0, 0), (255, 255, 0)
-PLANETS = (RED, GREEN, BLUE, BLACK)
-SUN_CORNER = (411, 274)  # the sun's box in the picture, 40 x 40
-PICTURE = (862, 589)
-
-
 def swaymsg(*arguments):
     return subprocess.run(["swaymsg", *arguments], capture_output=True, text=True, check=True).stdout
 
@@ -79,82 +74,6 @@ def output_of(name):
                 return output["name"]
             stack += node.get("nodes", []) + node.get("floating_nodes", [])
     return None
-
-
-class Screenshot:
-    """sway's picture of its output, read from grim's PPM."""
-
-    def __init__(self, output=None):
-        data = subprocess.run(
-            ["grim", *(["-o", output] if output else []), "-t", "ppm", "-"], capture_output=True, check=True
-        ).stdout
-        magic, size, maximum, self.pixels = data.split(b"\n", 3)
-        assert magic == b"P6" and maximum == b"255"
-        self.width, self.height = map(int, size.split())
-
-    def pixel(self, x, y):
-        at = 3 * (y * self.width + x)
-        return tuple(self.pixels[at : at + 3])
-
-    def bounds(self, color, rect):
-        """The bounding box (x, y, width, height) of a color's pixels in rect."""
-        wanted, left, top, right, bottom = bytes(color), None, None, None, None
-        for y in range(rect["y"], min(rect["y"] + rect["height"], self.height)):
-            row = self.pixels[3 * (y * self.width + rect["x"]) : 3 * (y * self.width + min(rect["x"] + rect["width"], self.width))]
-            at = row.find(wanted)
-            while at >= 0 and at % 3:
-                at = row.find(wanted, at + 1)
-            if at < 0:
-                continue
-            last = row.rfind(wanted)
-            while last % 3:
-                last = row.rfind(wanted, 0, last)
-            x0, x1 = rect["x"] + at // 3, rect["x"] + last // 3
-            left, right = min(x0, left if left is not None else x0), max(x1, right if right is not None else x1)
-            top, bottom = top if top is not None else y, y
-        return (left, top, right - left + 1, bottom - top + 1) if left is not None else None
-
-
-def intersection(a, b):
-    """Of two boxes (x, y, width, height); None where they do not meet."""
-    left, top = max(a[0], b[0]), max(a[1], b[1])
-    right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
-    return (left, top, right - left, bottom - top) if right > left and bottom > top else None
-
-
-def picture_mismatch(shot, scale):
-    """Where sway's picture of the output is not one the program draws at a
-    scale: a color it never draws (a blend), or a planet's color beyond the
-    block of its one mark (a trail); None where it is. The picture is found
-    by its sun; whatever rounding places its blocks, a mark is a square of
-    6 x scale device pixels, give or take one."""
-    whole = {"x": 0, "y": 0, "width": shot.width, "height": shot.height}
-    sun = shot.bounds(YELLOW, whole)
-    if not sun or any(abs(side - 40 * scale) > 1 for side in sun[2:]):
-        return "no sun 40 x %s device pixels: %s" % (scale, sun)
-    centre = (sun[0] + sun[2] / 2, sun[1] + sun[3] / 2)
-    area = {
-        "x": round(centre[0] - (SUN_CORNER[0] + 20) * scale) + 2,
-        "y": round(centre[1] - (SUN_CORNER[1] + 20) * scale) + 2,
-        "width": round(PICTURE[0] * scale) - 4,
-        "height": round(PICTURE[1] * scale) - 4,
-    }
-    drawn = {(255, 255, 255), YELLOW, *PLANETS}
-    for y in range(area["y"], area["y"] + area["height"]):
-        for x in range(area["x"], area["x"] + area["width"]):
-            if shot.pixel(x, y) not in drawn:
-                return "%s at %d, %d, a color the program never draws" % (shot.pixel(x, y), x, y)
-    for k, color in enumerate(PLANETS, 1):
-        mark = shot.bounds(color, area)
-        if not mark or max(mark[2:]) > math.ceil(6 * scale) + 1:
-            return "planet %d's color is no one mark: it spans %s" % (k, mark)
-    return None
-
-
-def keys(*arguments):
-    """wtype's keys: each run is a virtual keyboard of its own."""
-    subprocess.run(["wtype", *arguments], check=True)
-    time.sleep(0.08)
 
 
 class SwaySession(unittest.TestCase):

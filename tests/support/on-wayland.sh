@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Runs a command on Qt's Wayland plugin against a headless compositor of its
-# own: on-wayland.sh weston|kwin|mutter|sway COMMAND...
+# own: on-wayland.sh weston|kwin|mutter|sway|labwc COMMAND...
 # A private runtime folder and socket, no X display to fall back on. KWin and
 # mutter want a session bus: run them inside dbus-run-session. The command
 # finds the compositor's process in SOLAR_COMPOSITOR_PID and what it printed in
@@ -72,6 +72,23 @@ sway)
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WAYLAND_DISPLAY= \
         $as_user sway -c "$runtime/sway.config" >"$log" 2>&1 &
     ;;
+labwc)
+    # Two desktops, changed by Super+1 and Super+2; no other bindings.
+    mkdir "$runtime/labwc"
+    cat >"$runtime/labwc/rc.xml" <<'RC'
+<?xml version="1.0"?>
+<labwc_config>
+  <desktops number="2" />
+  <keyboard>
+    <keybind key="W-1"><action name="GoToDesktop" to="1" /></keybind>
+    <keybind key="W-2"><action name="GoToDesktop" to="2" /></keybind>
+  </keyboard>
+</labwc_config>
+RC
+    socket=wayland-0 # labwc names its own: the first free one
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WAYLAND_DISPLAY= \
+        labwc -C "$runtime/labwc" >"$log" 2>&1 &
+    ;;
 *)
     echo "on-wayland.sh: no compositor $compositor" >&2
     exit 2
@@ -91,8 +108,8 @@ if [ "$compositor" = sway ]; then
         sleep 0.1
     done
     export SWAYSOCK
-    ln -s "$socket" "$runtime/solar"
 fi
+[ -S "$runtime/solar" ] || ln -s "$socket" "$runtime/solar"
 unset DISPLAY
 export SOLAR_COMPOSITOR_PID=$pid SOLAR_COMPOSITOR_LOG="$log"
 # Headless compositors have no seat here, and Qt's Wayland input method
