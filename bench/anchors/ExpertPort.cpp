@@ -8,16 +8,14 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QThread>
 #include <cmath>
 
-TExpertPort::TExpertPort() : FPicture(PortScene::Picture())
+TExpertPort::TExpertPort()
 {
-    for (int k = 1; k <= 4; ++k)
-        FPositions[k - 1] = PortScene::Center + QPoint(int(PortScene::Radius(k)), 0);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(FPicture.size());
     FFrames.setTimerType(Qt::PreciseTimer);
     connect(&FFrames, &QTimer::timeout, this, &TExpertPort::ShowChanges);
 }
@@ -43,7 +41,7 @@ void TExpertPort::Start()
                 angle = TPlanetThread::NextAngle(angle, PortScene::Speed(k));
                 QMetaObject::invokeMethod(
                     this, [this, k, angle] { Step(k, angle); }, Qt::BlockingQueuedConnection);
-                ++FSteps;
+                CountStep();
                 QThread::msleep(10);
             }
         }));
@@ -56,9 +54,7 @@ void TExpertPort::Start()
 void TExpertPort::Step(int k, double angle)
 {
     FChanged += PortScene::Mark(FPositions[k - 1]);
-    PortScene::PaintMarks(FPicture, FPositions, true);
-    FPositions[k - 1] = TPlanetThread::Position(angle, PortScene::Radius(k), PortScene::Center);
-    PortScene::PaintMarks(FPicture, FPositions, false);
+    Redraw(k, angle);
     FChanged += PortScene::Mark(FPositions[k - 1]);
 }
 

@@ -8,24 +8,22 @@
 // collects the moved planet's rectangles; a precise timer at the screen's
 // refresh hands them to update(), and Qt's own paint path shows them.
 
-#include <QImage>
+#include "QtPort.h"
+
 #include <QRegion>
 #include <QTimer>
-#include <QWidget>
 #include <array>
-#include <atomic>
 #include <memory>
 
 class QThread;
 
-class TExpertPort : public QWidget
+class TExpertPort : public TQtPort
 {
 public:
     TExpertPort();
     ~TExpertPort() override;
 
-    void Start();
-    std::uint64_t Steps() const { return FSteps.load(); }
+    void Start() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,10 +32,7 @@ private:
     void Step(int k, double angle);
     void ShowChanges();
 
-    QImage FPicture;
-    std::array<QPoint, 4> FPositions;
     QRegion FChanged;
     QTimer FFrames;
     std::array<std::unique_ptr<QThread>, 4> FThreads;
-    std::atomic<std::uint64_t> FSteps{0};
 };

@@ -8,14 +8,8 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <chrono>
-
-TNaivePort::TNaivePort() : FPicture(PortScene::Picture())
-{
-    for (int k = 1; k <= 4; ++k)
-        FPositions[k - 1] = PortScene::Center + QPoint(int(PortScene::Radius(k)), 0);
-    resize(FPicture.size());
-}
 
 // A thread may be blocked handing its last step over: serve it until all end.
 TNaivePort::~TNaivePort()
@@ -38,7 +32,7 @@ void TNaivePort::Start()
                 angle = TPlanetThread::NextAngle(angle, PortScene::Speed(k));
                 QMetaObject::invokeMethod(
                     this, [this, k, angle] { Step(k, angle); }, Qt::BlockingQueuedConnection);
-                ++FSteps;
+                CountStep();
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             --FRunning;
@@ -50,9 +44,7 @@ void TNaivePort::Step(int k, double angle)
     QRegion changed;
     for (const QPoint &at : FPositions)
         changed += PortScene::Mark(at);
-    PortScene::PaintMarks(FPicture, FPositions, true);
-    FPositions[k - 1] = TPlanetThread::Position(angle, PortScene::Radius(k), PortScene::Center);
-    PortScene::PaintMarks(FPicture, FPositions, false);
+    Redraw(k, angle);
     changed += PortScene::Mark(FPositions[k - 1]);
     update(changed);
 }

@@ -8,20 +8,18 @@
 // and update() of the changed area, and sleeps 10 ms. No pacing, no layer of
 // its own: what plain Qt does with the same work.
 
-#include <QImage>
-#include <QWidget>
+#include "QtPort.h"
+
 #include <array>
 #include <atomic>
 #include <thread>
 
-class TNaivePort : public QWidget
+class TNaivePort : public TQtPort
 {
 public:
-    TNaivePort();
     ~TNaivePort() override;
 
-    void Start();
-    std::uint64_t Steps() const { return FSteps.load(); }
+    void Start() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -29,10 +27,7 @@ protected:
 private:
     void Step(int k, double angle);
 
-    QImage FPicture;
-    std::array<QPoint, 4> FPositions;
     std::array<std::thread, 4> FThreads;
     std::atomic<bool> FStop{false};
     std::atomic<int> FRunning{0};
-    std::atomic<std::uint64_t> FSteps{0};
 };

@@ -16,19 +16,26 @@ Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM SwayTest|SwayScalesTest|Sw
 
 import json
 import math
-import random
 import re
 import subprocess
 import sys
 import time
 import unittest
 
-from patience import START_PATIENCE, wait_for
-from wayland_client import TRACE_STAMP, Program, commits_between_callbacks
-from wlroots_desktop import PICTURE, PLANETS, SUN_CORNER, YELLOW, Screenshot, intersection, keys, picture_mismatch
+from patience import wait_for
+from wlroots_desktop import (
+    PICTURE,
+    PLANETS,
+    SUN_CORNER,
+    YELLOW,
+    Screenshot,
+    WlrootsSession,
+    intersection,
+    keys,
+    picture_mismatch,
+)
 
 PROGRAM = sys.argv.pop(1)
-FRAMES_JUDGED = 120  # frame callbacks of the planets moving, each with its commit
 HIDDEN_SPELL = 10  # seconds on another workspace: the scenario's length, not a wait for anything
 
 # What Qt says of sway's doing, not the program's: Qt 6.8 and later of the
@@ -64,6 +71,25 @@ def window(name):
     return next((w for w in windows() if w[0] == name), None)
 
 
+def wholly_on(name, output):
+    """Whether sway shows the window of that name wholly on the output."""
+    area = window(name)[1]
+    rect = next(o["rect"] for o in json.loads(swaymsg("-t", "get_outputs")) if o["name"] == output)
+    return (
+        rect["x"] <= area["x"]
+        and area["x"] + area["width"] <= rect["x"] + rect["width"]
+        and rect["y"] <= area["y"]
+        and area["y"] + area["height"] <= rect["y"] + rect["height"]
+    )
+
+
+def centred_on(criteria, output):
+    """Centres the window on the output it is on, and tells whether it now
+    stands wholly on the one given."""
+    swaymsg(criteria, "move", "position", "center")
+    return wholly_on("Solar system", output)
+
+
 def output_of(name):
     """The output that sway shows a window of that name on."""
     for output in json.loads(swaymsg("-t", "get_tree"))["nodes"]:
@@ -76,25 +102,16 @@ def output_of(name):
     return None
 
 
-class SwaySession(unittest.TestCase):
-    """What the tests do on sway: one keyboard attached all along, the
-    program launched, and the commands typed."""
+class SwaySession(WlrootsSession):
+    """What the tests do on sway: the program launched on the first output,
+    and the commands typed."""
 
-    @classmethod
-    def setUpClass(cls):
-        # One keyboard kept attached all along: Qt drops the first key of a
-        # seat whose only keyboard has just come.
-        keyboard = subprocess.Popen(["wtype", "-s", "100000000"])
-        cls.addClassCleanup(keyboard.wait)
-        cls.addClassCleanup(keyboard.kill)
+    PROGRAM = PROGRAM
+    QT_NOTES = QT_NOTES_ON_SWAY
 
     def launch(self):
         swaymsg("focus", "output", "HEADLESS-1")  # where a new window opens
-        self.program = Program(PROGRAM)
-        self.addCleanup(self.program.close)
-        self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
-        self.surface = self.program.main_surface()
-        self.assertTrue(wait_for(self.program.focus_changes), "the window never gets the keyboard")
+        super().launch()
 
     def choose_settings(self, tiled=True):
         """"Settings", speeds 1/10 to 4/10 and "Ok", by keys alone; the
@@ -111,42 +128,17 @@ class SwaySession(unittest.TestCase):
         self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays")
         self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard back")
 
-    def menu(self, letter):
-        keys("-M", "alt", "-k", "p", "-m", "alt")
-        keys("-k", letter)
-
     def start_planets(self, tiled=True):
         self.choose_settings(tiled)
-        before = len(self.program.commits(self.surface))
         self.menu("s")
-        self.assertTrue(
-            wait_for(lambda: len(self.program.commits(self.surface)) > before + 30),
-            "the planets do not move; " + self.program.how_it_stands(),
-        )
-
-    def ends_cleanly(self, what):
-        self.assertEqual(self.program.ended(), 0, "%s: %s" % (what, self.program.how_it_stands()))
-        said = [
-            line
-            for line in self.program.complaints
-            if not TRACE_STAMP.match(line) and not line.strip().startswith(QT_NOTES_ON_SWAY)
-        ]
-        self.assertEqual(said, [], what)
-
+        self.assertTrue(self.moves(), "the planets do not move; " + self.program.how_it_stands())
 
 
 class SwayTest(SwaySession):
     def test_planets_paint_once_a_frame_at_the_outputs_pace(self):
         self.launch()
         self.start_planets()
-        callbacks = lambda: sum(kind == "done" for kind, _ in self.program.frames(self.surface))
-        first = callbacks()
-        self.assertTrue(wait_for(lambda: callbacks() >= first + FRAMES_JUDGED), "sway stops asking for frames")
-        frames = self.program.frames(self.surface)
-        spans = commits_between_callbacks(frames)[-FRAMES_JUDGED:]
-        self.assertLessEqual(max(spans), 1, "two commits between callbacks: %s" % spans)
-        self.assertGreaterEqual(spans.count(1), 0.9 * len(spans), "frames asked for and not painted: %s" % spans)
-        times = [t for kind, t in frames if kind == "done"][-FRAMES_JUDGED:]
+        times = self.assert_a_paint_a_frame("sway")
         print("%.1f frames a second on a 60 Hz output" % ((len(times) - 1) / (times[-1] - times[0])), file=sys.stderr)
         self.menu("p")
         self.menu("e")
@@ -158,22 +150,12 @@ class SwayTest(SwaySession):
         swaymsg("workspace", "2")
         time.sleep(HIDDEN_SPELL)
         swaymsg("workspace", "1")
-        before = len(self.program.commits(self.surface))
-        self.assertTrue(
-            wait_for(lambda: len(self.program.commits(self.surface)) > before + 30),
-            "the planets do not move again; " + self.program.how_it_stands(),
-        )
+        self.assertTrue(self.moves(), "the planets do not move again; " + self.program.how_it_stands())
         self.menu("e")
         self.ends_cleanly("Exit after the hidden workspace")
 
     def test_exit_at_random_moments_while_moving(self):
-        choose = random.Random()
-        for moment in range(5):
-            self.launch()
-            self.start_planets()
-            time.sleep(choose.uniform(0.05, 0.6))  # a moment anywhere in a step
-            self.menu("e")
-            self.ends_cleanly("Exit, moment %d" % moment)
+        self.assert_exits_cleanly_at_random_moments()
 
     def test_tiled_window_keeps_its_first_picture(self):
         """Tiled, the window gets its size after the picture was made: the
@@ -280,9 +262,11 @@ class SwayOutputsTest(SwaySession):
             with self.subTest(output=output):
                 focused = self.program.focus_changes()
                 swaymsg(main, "move", "to", "output", output)
-                swaymsg(main, "move", "position", "center")  # wholly on it
                 swaymsg(main, "focus")
                 self.assertTrue(wait_for(lambda: output_of("Solar system") == output), windows())
+                # sway now and then places a window moved to another output
+                # across its edge, and centres it on the output it left.
+                self.assertTrue(wait_for(lambda: centred_on(main, output)), windows())
                 self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard there")
                 keys("-M", "alt", "-k", "s", "-m", "alt")
                 self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())

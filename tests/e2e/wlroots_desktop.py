@@ -2,12 +2,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """What the tests on wlroots desktops (sway, labwc) share: the compositor's
-picture of its output (grim), whether it is one the program draws, and keys
-typed through wtype's virtual keyboards."""
+picture of its output (grim), whether it is one the program draws, keys typed
+through wtype's virtual keyboards, and a session of the program typed at."""
 
 import math
+import random
 import subprocess
 import time
+import unittest
+
+from patience import START_PATIENCE, wait_for
+from wayland_client import TRACE_STAMP, Program, commits_between_callbacks
+
+FRAMES_JUDGED = 120  # frame callbacks of the planets moving, each with its commit
 
 RED, GREEN, BLUE, BLACK, YELLOW = (255, 0, 0), (0, 128, 0), (0, 0, 255), (0, 0, 0), (255, 255, 0)
 PLANETS = (RED, GREEN, BLUE, BLACK)
@@ -105,3 +112,66 @@ def keys(*arguments):
     """wtype's keys: each run is a virtual keyboard of its own."""
     subprocess.run(["wtype", *arguments], check=True)
     time.sleep(0.08)
+
+
+class WlrootsSession(unittest.TestCase):
+    """The program on a wlroots desktop: one keyboard attached all along, the
+    program launched and typed at, its frames and its end judged. A test
+    module sets PROGRAM, and QT_NOTES to what Qt says of the desktop's doing."""
+
+    PROGRAM = None
+    QT_NOTES = ()
+
+    @classmethod
+    def setUpClass(cls):
+        # One keyboard kept attached all along: Qt drops the first key of a
+        # seat whose only keyboard has just come.
+        keyboard = subprocess.Popen(["wtype", "-s", "100000000"])
+        cls.addClassCleanup(keyboard.wait)
+        cls.addClassCleanup(keyboard.kill)
+
+    def launch(self):
+        self.program = Program(self.PROGRAM)
+        self.addCleanup(self.program.close)
+        self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
+        self.surface = self.program.main_surface()
+        self.assertTrue(wait_for(self.program.focus_changes), "the window never gets the keyboard")
+
+    def menu(self, letter):
+        keys("-M", "alt", "-k", "p", "-m", "alt")
+        keys("-k", letter)
+
+    def moves(self):
+        """Whether the planets move: commits of the main window's surface come."""
+        before = len(self.program.commits(self.surface))
+        return wait_for(lambda: len(self.program.commits(self.surface)) > before + 30)
+
+    def assert_a_paint_a_frame(self, desktop):
+        """The planets painted once for each frame the desktop asks for;
+        returns the times of the callbacks judged."""
+        callbacks = lambda: sum(kind == "done" for kind, _ in self.program.frames(self.surface))
+        first = callbacks()
+        self.assertTrue(wait_for(lambda: callbacks() >= first + FRAMES_JUDGED), desktop + " stops asking for frames")
+        frames = self.program.frames(self.surface)
+        spans = commits_between_callbacks(frames)[-FRAMES_JUDGED:]
+        self.assertLessEqual(max(spans), 1, "two commits between callbacks: %s" % spans)
+        self.assertGreaterEqual(spans.count(1), 0.9 * len(spans), "frames asked for and not painted: %s" % spans)
+        return [t for kind, t in frames if kind == "done"][-FRAMES_JUDGED:]
+
+    def assert_exits_cleanly_at_random_moments(self):
+        choose = random.Random()
+        for moment in range(5):
+            self.launch()
+            self.start_planets()
+            time.sleep(choose.uniform(0.05, 0.6))  # a moment anywhere in a step
+            self.menu("e")
+            self.ends_cleanly("Exit, moment %d" % moment)
+
+    def ends_cleanly(self, what):
+        self.assertEqual(self.program.ended(), 0, "%s: %s" % (what, self.program.how_it_stands()))
+        said = [
+            line
+            for line in self.program.complaints
+            if not TRACE_STAMP.match(line) and not line.strip().startswith(self.QT_NOTES)
+        ]
+        self.assertEqual(said, [], what)
