@@ -13,7 +13,7 @@ usage() {
 Usage: ./bench.sh [--quick] [--save] | --soak [SECONDS] | --profile [trixie|forky]
 Builds the benchmark (build-ci/) and weighs the program against anchors run beside it.
   (no option)          three runs on X11 (Xvfb) and on Wayland (Weston, mutter, KWin), medians;
-                       prints every figure, then all of them as Markdown tables (about 8 minutes)
+                       prints every figure, then all of them as Markdown tables (about 6 minutes)
   --quick              a few seconds, once: a smoke check
   --save               puts the figures into the docs: the summary into docs/benchmark.md,
                        every figure into docs/benchmark-figures.md

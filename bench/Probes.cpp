@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // Set in a probe's environment: the probe keeps Qt's defaults, as a

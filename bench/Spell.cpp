@@ -19,6 +19,8 @@
 #include <sys/resource.h>
 #include <thread>
 
+using namespace std::chrono_literals;
+
 void RunEventLoop(std::chrono::milliseconds time)
 {
     QEventLoop loop;

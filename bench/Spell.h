@@ -16,12 +16,11 @@
 
 class TThread;
 
-using namespace std::chrono_literals;
-
 // The real event loop for a while, as the program's own runs.
 void RunEventLoop(std::chrono::milliseconds time);
 // The real event loop until the condition holds, or the patience runs out.
-bool RunEventLoopUntil(const std::function<bool()> &condition, std::chrono::milliseconds patience = 30s);
+bool RunEventLoopUntil(const std::function<bool()> &condition,
+                       std::chrono::milliseconds patience = std::chrono::seconds(30));
 // Shows the window and waits until the display has it.
 bool ShowExposed(QWidget &window);
 

@@ -24,6 +24,8 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // One measured spell of the program with four planets, of the bare hand-over,

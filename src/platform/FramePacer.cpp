@@ -128,8 +128,9 @@ bool TCompositorPacer::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::UpdateRequest) {
         // Qt merges requests for frames, as requestUpdate() says it does: one
         // that finds a new buffer was Qt's own too, whoever asked first, and
-        // all of the buffer must be painted. Otherwise the surface asked for this frame only to show
-        // its own changes, not the whole window, menu bar and all.
+        // all of the buffer must be painted. Otherwise the surface asked for
+        // this frame only to show its own changes, not the whole window, menu
+        // bar and all.
         const TBufferShape shape = BufferShapeOf(*frameWindow);
         const bool newBuffer = shape != FBufferShape;
         FBufferShape = shape;
@@ -139,10 +140,10 @@ bool TCompositorPacer::eventFilter(QObject *watched, QEvent *event)
     // Shown again after being hidden, or after a frame so late that Qt
     // counted the window as hidden, a window may never get the frame it asked
     // for before: Qt's Wayland plugin forgets to deliver it, and asks for no
-    // other (no upstream report is known). Qt repaints
-    // and commits the exposed window as soon as this event reaches it, so the
-    // changes go into that repaint: a frame of their own would follow it at
-    // once, with no frame of the compositor's between.
+    // other (no upstream report is known). Qt repaints and commits the exposed
+    // window as soon as this event reaches it, so the changes go into that
+    // repaint: a frame of their own would follow it at once, with no frame of
+    // the compositor's between.
     if (event->type() == QEvent::Expose && frameWindow->isExposed()) {
         FWatchdog.stop();
         Show(TPainted::WithExposure);

@@ -10,12 +10,13 @@
 #include "platform/Canvas.h"
 #include "platform/FramePacer.h"
 
-#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <chrono>
 #include <memory>
 #include <vector>
+
+class QPainter;
 
 class TImage : public QWidget
 {

@@ -83,11 +83,11 @@ def wholly_on(name, output):
     )
 
 
-def centred_on(criteria, output):
-    """Centres the window on the output it is on, and tells whether it now
-    stands wholly on the one given."""
-    swaymsg(criteria, "move", "position", "center")
-    return wholly_on("Solar system", output)
+def centred_on(name, output):
+    """Centres the window of that name on the output it is on, and tells
+    whether it now stands wholly on the one given."""
+    swaymsg('[title="^%s$"]' % name, "move", "position", "center")
+    return wholly_on(name, output)
 
 
 def output_of(name):
@@ -266,7 +266,7 @@ class SwayOutputsTest(SwaySession):
                 self.assertTrue(wait_for(lambda: output_of("Solar system") == output), windows())
                 # sway now and then places a window moved to another output
                 # across its edge, and centres it on the output it left.
-                self.assertTrue(wait_for(lambda: centred_on(main, output)), windows())
+                self.assertTrue(wait_for(lambda: centred_on("Solar system", output)), windows())
                 self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard there")
                 keys("-M", "alt", "-k", "s", "-m", "alt")
                 self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
