@@ -209,24 +209,60 @@ class SwayScalesTest(SwaySession):
         the program draws them. At a fractional one the program's buffers
         are of the output's scale: where sway offers fractional scales
         (wp_fractional_scale_v1, sway 1.8 on), the window's size times the
-        scale, rounded; elsewhere the next whole scale. sway then scales
-        them to the window's size, blending where that size times the scale
-        is not whole (sway's doing): its picture is not judged there."""
+        scale, rounded; elsewhere the next whole scale. sway then draws them
+        scaled: sway 1.7 from the next whole scale, sway 1.10 by a little at
+        1.5 and 1.75, although the buffer holds the exact blocks, blending
+        them with their neighbours (sway's doing): there no planet leaves a
+        trail, each pixel counted as the color it is mostly made of."""
         for scale in (2, 1.25, 1.5, 1.75):
             with self.subTest(scale=scale):
-                # Room for the whole window at every scale.
-                swaymsg("output", "HEADLESS-1", "resolution", "2000x1400", "scale", str(scale), "scale_filter", "nearest")
+                self.use_scale(scale)
                 self.launch()
                 self.start_planets(tiled=False)
-                self.menu("p")
-                self.assertTrue(wait_for(lambda: Screenshot().pixels == Screenshot().pixels), "still moving")
-                if scale == int(scale):
-                    mismatch = picture_mismatch(Screenshot(), scale)
-                    self.assertIsNone(mismatch, mismatch)
-                else:
-                    self.assertTrue(self.buffers_of_the_scale(scale), self.program.how_it_stands())
+                self.assertTrue(wait_for(lambda: self.buffers_of_the_scale(scale)), self.program.how_it_stands())
+                mismatch = self.paused_picture_mismatch(scale)
+                self.assertIsNone(mismatch, mismatch)
                 self.menu("e")
                 self.ends_cleanly("Exit at scale %s" % scale)
+
+    def test_picture_exact_across_scale_changes(self):
+        """The output's scale changed under the moving planets, from 1
+        through fractional scales to 2 and back: after each change, told to
+        the program, the planets moving on, and once paused, each planet its
+        one mark, nothing left of where it was before the change. (Qt 6.4
+        makes no new buffer on a live change of the output's scale, and
+        sway scales the old one.)"""
+        self.use_scale(1)
+        self.launch()
+        self.start_planets(tiled=False)
+        for scale in (1.25, 1.75, 1.5, 2, 1):
+            with self.subTest(scale=scale):
+                told = len(self.program.trace)
+                self.use_scale(scale)
+                self.assertTrue(wait_for(lambda: self.told_of_a_scale(told)), self.program.how_it_stands())
+                self.assertTrue(self.moves(), "the planets stop at scale %s" % scale)
+                mismatch = self.paused_picture_mismatch(scale)
+                self.menu("p")  # on again
+                self.assertIsNone(mismatch, mismatch)
+        self.menu("e")
+        self.ends_cleanly("Exit after the scale changes")
+
+    @staticmethod
+    def use_scale(scale):
+        # Room for the whole window at every scale.
+        swaymsg("output", "HEADLESS-1", "resolution", "2000x1400", "scale", str(scale), "scale_filter", "nearest")
+
+    def told_of_a_scale(self, since):
+        """Whether sway has told the program of its output's or its window's
+        scale since the trace's message number since."""
+        told = {("wl_output", "done"), ("wp_fractional_scale_v1", "preferred_scale")}
+        return any(not m.sent and (m.interface, m.name) in told for m in list(self.program.trace)[since:])
+
+    def paused_picture_mismatch(self, scale):
+        """Pauses the planets and judges sway's picture once still."""
+        self.menu("p")
+        self.assertTrue(wait_for(lambda: Screenshot().pixels == Screenshot().pixels), "still moving")
+        return picture_mismatch(Screenshot(), scale, blended=scale != int(scale))
 
     def buffers_of_the_scale(self, scale):
         """Whether the program has made a buffer of the output's scale for

@@ -16,7 +16,7 @@ from wayland_client import TRACE_STAMP, Program, commits_between_callbacks
 
 FRAMES_JUDGED = 120  # frame callbacks of the planets moving, each with its commit
 
-RED, GREEN, BLUE, BLACK, YELLOW = (255, 0, 0), (0, 128, 0), (0, 0, 255), (0, 0, 0), (255, 255, 0)
+RED, GREEN, BLUE, BLACK, YELLOW, WHITE = (255, 0, 0), (0, 128, 0), (0, 0, 255), (0, 0, 0), (255, 255, 0), (255, 255, 255)
 PLANETS = (RED, GREEN, BLUE, BLACK)
 SUN_CORNER = (411, 274)  # the sun's box in the picture, 40 x 40
 PICTURE = (862, 589)
@@ -63,6 +63,17 @@ def intersection(a, b):
     return (left, top, right - left, bottom - top) if right > left and bottom > top else None
 
 
+def union(*boxes):
+    """The bounding box of boxes (x, y, width, height), None among them left
+    out; None where there are none."""
+    boxes = [b for b in boxes if b]
+    if not boxes:
+        return None
+    left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
+    right, bottom = max(b[0] + b[2] for b in boxes), max(b[1] + b[3] for b in boxes)
+    return (left, top, right - left, bottom - top)
+
+
 def sun_box(shot, scale):
     """The bounding box of the sun: the yellow round the middle of all the
     yellow pixels. A desktop may show the program's icon in the window's
@@ -80,12 +91,28 @@ def sun_box(shot, scale):
     return shot.bounds(YELLOW, {"x": max(x - reach, 0), "y": max(y - reach, 0), "width": 2 * reach, "height": 2 * reach})
 
 
-def picture_mismatch(shot, scale):
+def blend_of(pixel):
+    """The color the program draws that a pixel is mostly made of, where it
+    is a blend of that color and the white it is drawn on; None for any
+    other color."""
+    best, error = None, 3 * 24**2  # the blend may be off by a few levels
+    for color in (YELLOW, *PLANETS):
+        span = [c - w for c, w in zip(color, WHITE)]
+        share = sum((p - w) * d for p, w, d in zip(pixel, WHITE, span)) / sum(d * d for d in span)
+        off = sum((w + share * d - p) ** 2 for p, w, d in zip(pixel, WHITE, span))
+        if 0.5 <= share <= 1.02 and off < error:
+            best, error = color, off
+    return best
+
+
+def picture_mismatch(shot, scale, blended=False):
     """Where sway's picture of the output is not one the program draws at a
     scale: a color it never draws (a blend), or a planet's color beyond the
     block of its one mark (a trail); None where it is. The picture is found
     by its sun; whatever rounding places its blocks, a mark is a square of
-    6 x scale device pixels, give or take one."""
+    6 x scale device pixels, give or take one. Where the compositor blends
+    the program's pixels as it scales them, blended: a pixel counts as the
+    color it is mostly made of, and only trails are judged."""
     sun = sun_box(shot, scale)
     if not sun or any(abs(side - 40 * scale) > 1 for side in sun[2:]):
         return "no sun 40 x %s device pixels: %s" % (scale, sun)
@@ -96,13 +123,20 @@ def picture_mismatch(shot, scale):
         "width": round(PICTURE[0] * scale) - 4,
         "height": round(PICTURE[1] * scale) - 4,
     }
-    drawn = {(255, 255, 255), YELLOW, *PLANETS}
+    drawn = {WHITE, YELLOW, *PLANETS}
+    mostly = {color: [] for color in PLANETS}
     for y in range(area["y"], area["y"] + area["height"]):
         for x in range(area["x"], area["x"] + area["width"]):
-            if shot.pixel(x, y) not in drawn:
-                return "%s at %d, %d, a color the program never draws" % (shot.pixel(x, y), x, y)
+            pixel = shot.pixel(x, y)
+            if pixel in drawn:
+                continue
+            if not blended:
+                return "%s at %d, %d, a color the program never draws" % (pixel, x, y)
+            color = blend_of(pixel)
+            if color in mostly:
+                mostly[color].append((x, y))
     for k, color in enumerate(PLANETS, 1):
-        mark = shot.bounds(color, area)
+        mark = union(shot.bounds(color, area), *((x, y, 1, 1) for x, y in mostly[color]))
         if not mark or max(mark[2:]) > math.ceil(6 * scale) + 1:
             return "planet %d's color is no one mark: it spans %s" % (k, mark)
     return None
