@@ -290,9 +290,11 @@ class SwayOutputsTest(SwaySession):
         other and back."""
         swaymsg("create_output")
         swaymsg("output", "HEADLESS-2", "pos", "1280", "0", "resolution", "2000x1400", "scale", "2")
-        self.launch()
         main = '[title="^Solar system$"]'
-        swaymsg(main, "floating", "enable")
+        # Floating from the start, at its own size: floated once tiled, it
+        # may keep the tiled size, larger than the second output.
+        swaymsg("for_window", main, "floating", "enable")
+        self.launch()
         self.start_planets(tiled=False)
         for output, scale in (("HEADLESS-2", 2), ("HEADLESS-1", 1)):
             with self.subTest(output=output):
