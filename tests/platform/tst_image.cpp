@@ -13,6 +13,7 @@
 #include "support/Program.h"
 #include "support/Screen.h"
 #include "support/Warnings.h"
+#include "support/WindowBuffer.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -121,49 +122,6 @@ private:
     bool FTimedOut = false;
     std::thread FWatchdog;
 };
-
-// Where the window's device pixels differ from the control's picture, each
-// picture pixel a block of whole device pixels; empty where none does.
-QString PictureMismatch(QWidget &window, const TImage &image)
-{
-    // The offscreen platform's grab of a scaled window cuts its buffer at the
-    // window's logical size; the buffer itself is what it shows.
-    QPaintDevice *buffer = window.backingStore()->paintDevice();
-    if (buffer->devType() != QInternal::Image)
-        return QStringLiteral("the window's buffer is no image");
-    const QImage &shown = *static_cast<QImage *>(buffer);
-    const qreal scale = window.windowHandle()->devicePixelRatio(); // QWidget rounds its own to 1/65536
-    const QImage &picture = const_cast<TImage &>(image).Canvas().Picture();
-    const QPoint origin = image.mapTo(&window, QPoint());
-    int wrong = 0;
-    QString first;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb expected = picture.pixel(x, y) | 0xff000000u;
-            const QPoint at = origin + QPoint(x, y);
-            for (int dy = Edge(at.y(), scale); dy < Edge(at.y() + 1, scale); ++dy) {
-                for (int dx = Edge(at.x(), scale); dx < Edge(at.x() + 1, scale); ++dx) {
-                    if (shown.valid(dx, dy) && shown.pixel(dx, dy) == expected)
-                        continue;
-                    if (wrong++ == 0)
-                        first =
-                            QStringLiteral("device pixel %1,%2 (picture %3,%4) is %5, not %6")
-                                .arg(dx)
-                                .arg(dy)
-                                .arg(x)
-                                .arg(y)
-                                .arg(shown.valid(dx, dy) ? shown.pixel(dx, dy) : 0, 8, 16, QLatin1Char('0'))
-                                .arg(expected, 8, 16, QLatin1Char('0'));
-                }
-            }
-        }
-    }
-    return wrong ? QStringLiteral("%1 device pixels wrong at scale %2; first: %3")
-                       .arg(wrong)
-                       .arg(scale)
-                       .arg(first)
-                 : QString();
-}
 
 // Four planets' worth of 6 x 6 marks, each step erased in white and drawn
 // anew further along its circle round a sun, as the program's steps do.
