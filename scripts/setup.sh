@@ -13,11 +13,12 @@ TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appst
 CHROOT_TOOLS=(mmdebstrap)
 
 # The newer Debian suites whose whole ci suite runs in a chroot of its own:
-# the same packages, a font (this machine comes with one), and labwc, which
-# Debian has from 13 on.
+# the same packages, a font (this machine comes with one), labwc, which Debian
+# has from 13 on, and kscreen-doctor as KWin 6 takes it (Debian 12's speaks
+# Qt 5's Wayland and needs KWin 5.27 to scale a virtual output it crashes on).
 STACKS=(trixie forky)
 declare -A STACK_NAMES=([trixie]="Debian 13 (trixie)" [forky]="Debian testing (forky)")
-STACK_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" fonts-dejavu-core dbus-bin labwc)
+STACK_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" fonts-dejavu-core dbus-bin labwc libkscreen-bin)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -71,6 +72,32 @@ void PaintWithPainter(QPaintDevice &device, const QImage &picture, const QRegion
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect &rect : area)
         painter.drawImage(rect.topLeft() + origin, picture, rect);
+}
+
+bool IsWhole(qreal scale)
+{
+    return scale == std::floor(scale);
+}
+
+// Qt's Wayland plugin fills the buffer it paints into from the one shown last,
+// in the logical rectangles changed since, and clips that copy in device
+// pixels by its own rounding (Qt 6.11 copies at the flush, over what was just
+// painted). Told of a logical pixel more round each change, it stays clear of
+// every device pixel the change painted.
+QRegion WithMargin(const QRegion &changes)
+{
+    QRegion grown;
+    for (const QRect &rect : changes)
+        grown += rect.adjusted(-1, -1, 1, 1);
+    return grown;
+}
+
+// A region of many rectangles costs every operation on it more than painting
+// a few more pixels does.
+QRegion Simplified(const QRegion &region)
+{
+    constexpr int ManyRectangles = 32;
+    return region.rectCount() > ManyRectangles ? QRegion(region.boundingRect()) : region;
 }
 
 } // namespace
@@ -160,16 +187,54 @@ bool TImage::PaintStraight(const QRegion &changes)
     if (shown.isEmpty())
         return true;
     const QPoint offset = mapTo(window(), QPoint());
-    const QRegion inWindow = shown.translated(offset);
-    store->beginPaint(inWindow);
-    if (QImage *buffer = BlockBuffer(*store->paintDevice()))
-        PaintBlocks(*buffer, picture, shown, offset, buffer->rect());
-    else
+    // At a whole scale logical rectangles are whole device pixels, and Qt's
+    // copies between buffers exact.
+    const bool wholeScale = IsWhole(handle->devicePixelRatio());
+    const QRegion told = wholeScale ? shown : WithMargin(shown) & visibleRegion();
+    store->beginPaint(told.translated(offset));
+    QRegion painted = told;
+    if (QImage *buffer = BlockBuffer(*store->paintDevice())) {
+        if (!wholeScale)
+            painted = SettleBuffer(*buffer, told);
+        PaintArea(*buffer, painted, offset, buffer->rect());
+    } else {
         PaintWithPainter(*store->paintDevice(), picture, shown, offset);
+    }
     store->endPaint();
-    store->flush(inWindow, handle);
+    store->flush(painted.translated(offset), handle);
     emit PaintedStraight(shown);
     return true;
+}
+
+// Where the compositor holds on to the buffer shown (KWin), Qt's Wayland
+// plugin paints into another and fills it from the last in logical
+// rectangles. At a scale that is not whole these cut device pixels, which the
+// copy leaves as that buffer had them frames ago, and a new buffer never gets
+// the window's far edge, which the window covers only in part (no upstream
+// report is known). So the control keeps, for each buffer, what it changed
+// since it last painted there, and pays that with the changes: all of itself,
+// into a buffer new to it. Returns what to paint.
+QRegion TImage::SettleBuffer(const QImage &buffer, const QRegion &changes)
+{
+    if (buffer.size() != FBuffersSize) {
+        FBuffers.clear();
+        FBuffersSize = buffer.size();
+    }
+    const uchar *pixels = buffer.constBits();
+    QRegion painted = changes;
+    const auto settled = std::find_if(FBuffers.begin(), FBuffers.end(),
+                                      [pixels](const TBufferDebt &debt) { return debt.Pixels == pixels; });
+    if (settled == FBuffers.end()) {
+        painted = visibleRegion();
+        FBuffers.push_back({pixels, {}});
+    } else {
+        painted += settled->Owed;
+        settled->Owed = QRegion();
+    }
+    for (TBufferDebt &debt : FBuffers)
+        if (debt.Pixels != pixels)
+            debt.Owed = Simplified(debt.Owed + changes);
+    return painted;
 }
 
 const QImage &TImage::Picture() const
@@ -213,7 +278,19 @@ bool TImage::PaintBlocksInto(QPainter &painter, const QRegion &area)
     const QRegion systemClip = painter.paintEngine()->systemClip();
     const QRegion clip = systemClip.isEmpty() ? QRegion(buffer->rect()) : systemClip;
     painter.end();
-    PaintBlocks(*buffer, Picture(), area & Picture().rect(), offset, clip);
-    PaintBackground(*buffer, area - Picture().rect(), offset, Background(), clip);
+    PaintArea(*buffer, area, offset, clip);
     return true;
+}
+
+// The control's area as blocks of whole device pixels: the picture, and the
+// background beyond it.
+void TImage::PaintArea(QImage &buffer, const QRegion &area, QPoint offset, const QRegion &clip) const
+{
+    const QRect pictured = Picture().rect();
+    if (pictured.contains(area.boundingRect())) {
+        PaintBlocks(buffer, Picture(), area, offset, clip);
+        return;
+    }
+    PaintBlocks(buffer, Picture(), area & pictured, offset, clip);
+    PaintBackground(buffer, area - pictured, offset, Background(), clip);
 }

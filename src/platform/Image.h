@@ -56,7 +56,9 @@ private:
     void ShowChanges(TFramePacer::TPainted painted);
     QRegion TakeChanges();
     bool PaintStraight(const QRegion &changes);
+    QRegion SettleBuffer(const QImage &buffer, const QRegion &changes);
     bool PaintBlocksInto(QPainter &painter, const QRegion &area);
+    void PaintArea(QImage &buffer, const QRegion &area, QPoint offset, const QRegion &clip) const;
     const QImage &Picture() const; // empty until the canvas is first used
     QRgb Background() const;       // where the control is larger than its picture
 
@@ -66,4 +68,13 @@ private:
     // region once a frame.
     std::vector<QRect> FChanges;
     std::unique_ptr<TFramePacer> FPacer;
+    // The window's buffers of this size that the control has painted into,
+    // known by their pixels' address, with what it changed since in each.
+    struct TBufferDebt
+    {
+        const uchar *Pixels;
+        QRegion Owed;
+    };
+    std::vector<TBufferDebt> FBuffers;
+    QSize FBuffersSize;
 };

@@ -7,7 +7,7 @@
 # A private runtime folder and socket, no X display to fall back on. KWin and
 # mutter want a session bus: run them inside dbus-run-session. The command
 # finds the compositor's process in SOLAR_COMPOSITOR_PID and what it printed in
-# SOLAR_COMPOSITOR_LOG.
+# SOLAR_COMPOSITOR_LOG. KWin's output is SOLAR_KWIN_SIZE, 1280x800 unless set.
 set -eu
 compositor=$1
 shift
@@ -29,7 +29,8 @@ kwin)
     # Debian's binary carries a file capability that some sandboxes refuse to
     # execute; a plain copy runs.
     cp /usr/bin/kwin_wayland "$runtime/kwin_wayland"
-    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$runtime/kwin_wayland" --virtual --width 1280 --height 800 \
+    size=${SOLAR_KWIN_SIZE:-1280x800}
+    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$runtime/kwin_wayland" --virtual --width "${size%x*}" --height "${size#*x}" \
         --socket solar --no-lockscreen >"$log" 2>&1 &
     ;;
 mutter)
