@@ -191,7 +191,8 @@ bool TImage::PaintStraight(const QRegion &changes)
     // copies between buffers exact.
     const bool wholeScale = IsWhole(handle->devicePixelRatio());
     const QRegion told = wholeScale ? shown : WithMargin(shown) & visibleRegion();
-    store->beginPaint(told.translated(offset));
+    const QRegion toldInWindow = told.translated(offset);
+    store->beginPaint(toldInWindow);
     QRegion painted = told;
     if (QImage *buffer = BlockBuffer(*store->paintDevice())) {
         if (!wholeScale)
@@ -201,7 +202,7 @@ bool TImage::PaintStraight(const QRegion &changes)
         PaintWithPainter(*store->paintDevice(), picture, shown, offset);
     }
     store->endPaint();
-    store->flush(painted.translated(offset), handle);
+    store->flush(painted == told ? toldInWindow : painted.translated(offset), handle);
     emit PaintedStraight(shown);
     return true;
 }
