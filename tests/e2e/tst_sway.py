@@ -27,6 +27,7 @@ from wlroots_desktop import (
     PICTURE,
     PLANETS,
     SUN_CORNER,
+    WHITE,
     YELLOW,
     Screenshot,
     WlrootsSession,
@@ -171,7 +172,7 @@ class SwayTest(SwaySession):
         origin = (sun[0] - SUN_CORNER[0], sun[1] - SUN_CORNER[1])
         width, height = rect["x"] + rect["width"] - origin[0], rect["y"] + rect["height"] - origin[1]
         self.assertGreater((width, height), PICTURE, "the tiled window is no larger than the picture")
-        self.assertNotEqual(shot.pixel(origin[0] + PICTURE[0] + 2, origin[1] + 10), (255, 255, 255))
+        self.assertNotEqual(shot.pixel(origin[0] + PICTURE[0] + 2, origin[1] + 10), WHITE)
         spacing = (height // 2) // 5
         picture = {"x": origin[0], "y": origin[1], "width": PICTURE[0], "height": PICTURE[1]}
         for k, color in enumerate(PLANETS, 1):
