@@ -9,15 +9,13 @@
 #include "Forms.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/Console.h"
 #include "platform/DisplayConnection.h"
 #include "platform/ExitGuard.h"
 #include "platform/FramesInFlight.h"
 #include "platform/X11Frames.h"
 
 #include <QApplication>
-#include <QRegularExpression>
-#include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -27,26 +25,13 @@ void NameTheApplication(const char *programPath)
     QCoreApplication::setApplicationVersion(QStringLiteral(SOLAR_VERSION));
 }
 
-// Help and version on stdout with code 0; a command line that cannot be
-// followed on stderr, with the code of a wrong usage.
+// Help and version with code 0; a command line that cannot be followed with
+// the code of a wrong usage.
 int Answer(const TCommandLine &commandLine)
 {
     const bool error = commandLine.Outcome == TCommandLine::Error;
-    std::fputs(commandLine.Text.toLocal8Bit().constData(), error ? stderr : stdout);
+    ShowAnswer(commandLine.Text, error);
     return error ? 2 : 0;
-}
-
-// Whether Qt could be told of a display to connect to: without one, making
-// the application ends the process before the program's own options are read.
-bool DisplayNamed(const QStringList &arguments)
-{
-    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!qEnvironmentVariableIsEmpty(variable))
-            return true;
-    return std::any_of(arguments.begin(), arguments.end(), [](const QString &argument) {
-        static const QRegularExpression qtsChoice(QStringLiteral("^--?(platform|display)(=|$)"));
-        return qtsChoice.match(argument).hasMatch();
-    });
 }
 
 // Help and version need no display; neither does a wrong command line, where
@@ -58,7 +43,7 @@ bool AnswersAlone(const TCommandLine &commandLine, const QStringList &arguments)
     case TCommandLine::Version:
         return true;
     case TCommandLine::Error:
-        return !DisplayNamed(arguments);
+        return !TDisplayConnection::DisplayNamed(arguments);
     case TCommandLine::Run:
         break;
     }

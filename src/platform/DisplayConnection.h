@@ -7,7 +7,8 @@
 // stands, the making of the application is watched: should Qt give up, the
 // process ends with code 1 and one line that says what is missing and what
 // to do. What Qt and its libraries print meanwhile is held back, and passed
-// on once the application is made.
+// on once the application is made. Windows always has its desktop to show
+// the window on: there the watch does nothing.
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@ public:
     TDisplayConnection(const TDisplayConnection &) = delete;
     TDisplayConnection &operator=(const TDisplayConnection &) = delete;
 
-    // The line for a program of that name started so in this environment.
-    static QString Complaint(const QString &programName, const QStringList &arguments);
+    // Whether Qt could be told of a display to connect to: without one, making
+    // the application ends the process before the program's own options are
+    // read.
+    static bool DisplayNamed(const QStringList &arguments);
 };

@@ -1,12 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Solar system developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ExitGuard.h"
+#include "platform/ExitGuard.h"
 
-#include <QFile>
 #include <cstdlib>
-#include <errno.h>
-#include <unistd.h>
 
 TExitGuard::TExitGuard(std::chrono::milliseconds limit) : FLimit(limit) {}
 
@@ -32,13 +29,7 @@ bool TExitGuard::ExitWatched()
 #ifdef SOLAR_SANITIZED
     return true;
 #else
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("TracerPid:"))
-            return line.mid(10).trimmed() != "0";
-    return false;
+    return DebuggerAttached();
 #endif
 }
 
@@ -46,7 +37,7 @@ void TExitGuard::Arm(int exitCode)
 {
     if (Armed() || ExitWatched())
         return;
-    FNoticeLine = NoticeLine(program_invocation_short_name);
+    FNoticeLine = NoticeLine(ProgramFileName());
     FWatcher = std::thread([this, exitCode] { Watch(exitCode); });
 }
 
@@ -56,6 +47,6 @@ void TExitGuard::Watch(int exitCode)
     if (FFinished.wait_for(lock, FLimit, [this] { return FStandDown; }))
         return;
     // Whatever hangs may hold locks that stdio or exit handlers would need.
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, FNoticeLine.data(), FNoticeLine.size());
+    WriteUnbuffered(FNoticeLine);
     std::_Exit(exitCode);
 }

@@ -42,6 +42,10 @@ public:
 
 private:
     void Watch(int exitCode);
+    // The system's part.
+    static bool DebuggerAttached();
+    static std::string ProgramFileName();                 // as started, without its folder
+    static void WriteUnbuffered(const std::string &line); // on stderr, taking no lock
 
     const std::chrono::milliseconds FLimit;
     std::string FNoticeLine;

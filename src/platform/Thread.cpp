@@ -3,51 +3,15 @@
 
 #include "platform/Thread.h"
 
+#include "platform/WakeUp.h"
+#include "platform/WorkerThreads.h"
+
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
-#include <sys/eventfd.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
-namespace {
-
-// What only Linux offers, kept here: names that ps, top and /proc show, a
-// timer slack that does not stretch every short sleep (the default is 50 us),
-// and the eventfd that wakes the GUI thread.
-void NameWorkerThread(std::thread &thread)
-{
-    pthread_setname_np(thread.native_handle(), TThread::WorkerThreadName);
-}
-
-void AskForFineTimerSlack()
-{
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-}
-
-int NewWakeUpCounter()
-{
-    return eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-}
-
-void RaiseWakeUp(int counter)
-{
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = write(counter, &one, sizeof one);
-}
-
-void ClearWakeUps(int counter)
-{
-    std::uint64_t count;
-    [[maybe_unused]] const auto read = ::read(counter, &count, sizeof count);
-}
-
-} // namespace
 
 // What a worker shares with the GUI thread, under a lock of its own that no
 // other worker takes; queued requests keep it alive.
@@ -86,11 +50,12 @@ namespace {
 // Requests to the GUI thread, in the order made, served from whatever event
 // loop the GUI thread is running, a modal dialog's included.
 //
-// An eventfd wakes it, not a queued call: Qt's own cross-thread delivery works
-// as well, but hands each wake-up over under Qt's internal locks, which
-// ThreadSanitizer cannot see, so it reports every request as a race. Here the
-// queue moves only under its own lock and nothing but a counter crosses the
-// kernel. Lock order: a gate's, then the queue's; never the other way.
+// A wake-up of the system's rouses it, not a queued call: Qt's own cross-thread
+// delivery works as well, but hands each wake-up over under Qt's internal
+// locks, which ThreadSanitizer cannot see, so it reports every request as a
+// race. Here the queue moves only under its own lock and nothing but a
+// counter crosses the kernel. Lock order: a gate's, then the queue's; never
+// the other way.
 class TMainThreadQueue : public QObject
 {
 public:
@@ -110,7 +75,7 @@ public:
         return FQueue.size() == 1;
     }
 
-    void WakeUp() { RaiseWakeUp(FWakeUp); }
+    void WakeUp() { FWakeUp.Raise(); }
 
     void Withdraw(const TThreadGate *gate) // with the gate's lock held
     {
@@ -125,14 +90,10 @@ public:
     }
 
 private:
-    explicit TMainThreadQueue(QObject *parent)
-        : QObject(parent), FWakeUp(NewWakeUpCounter()), FNotifier(FWakeUp, QSocketNotifier::Read, this)
+    explicit TMainThreadQueue(QObject *parent) : QObject(parent), FWakeUp(*this, [this] { ServeWaiting(); })
     {
         Q_ASSERT(QThread::currentThread() == parent->thread());
-        connect(&FNotifier, &QSocketNotifier::activated, this, &TMainThreadQueue::ServeWaiting);
     }
-
-    ~TMainThreadQueue() override { close(FWakeUp); }
 
     // Serves the requests made so far, for a slice of time at most. Those
     // made meanwhile, and those past the slice, wait for the next pass, after
@@ -141,7 +102,6 @@ private:
     void ServeWaiting()
     {
         static constexpr auto Slice = std::chrono::milliseconds(2);
-        ClearWakeUps(FWakeUp);
         const auto until = std::chrono::steady_clock::now() + Slice;
         std::size_t waiting = Waiting();
         while (waiting-- > 0 && std::chrono::steady_clock::now() < until)
@@ -193,8 +153,7 @@ private:
         gate.WakeWorker();
     }
 
-    int FWakeUp;
-    QSocketNotifier FNotifier;
+    TWakeUp FWakeUp;
     std::mutex FLock;
     std::deque<TGatePtr> FQueue;
 };
@@ -205,7 +164,7 @@ TThread::TThread() : FGate(std::make_shared<TThreadGate>())
 {
     TMainThreadQueue::Instance();
     FThread = std::thread([this] { Run(); });
-    NameWorkerThread(FThread);
+    NameWorkerThread(FThread, WorkerThreadName);
 }
 
 TThread::~TThread()
@@ -221,7 +180,7 @@ void TThread::Stop()
 
 void TThread::Run()
 {
-    AskForFineTimerSlack();
+    AskForFineSleeps();
     {
         std::unique_lock lock(FGate->Lock);
         FGate->WaitWhilePaused(lock);

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "support/Warnings.h"
 
+#include <QDir>
 #include <QTest>
 
 class TApplicationTest : public QObject
@@ -37,6 +38,10 @@ private slots:
                                                      << "";
         QTest::newRow("non-ASCII letters lowered") << "ÚLOHA.bin"
                                                    << "Úloha";
+        // As Windows starts a program: its folders by the native separator.
+        if (QDir::separator() == QLatin1Char('\\'))
+            QTest::newRow("Windows folders dropped") << "C:\\Program Files\\Solar system\\solar-system.exe"
+                                                     << "solar-system";
     }
 
     void title()

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -71,9 +72,8 @@ QString DisplaysNamed()
     return named.join(QLatin1String(", "));
 }
 
-} // namespace
-
-QString TDisplayConnection::Complaint(const QString &programName, const QStringList &arguments)
+// The line for a program of that name started so in this environment.
+QString Complaint(const QString &programName, const QStringList &arguments)
 {
     const QString platform = NamedPlatform(arguments), displays = DisplaysNamed();
     QString line;
@@ -93,6 +93,19 @@ QString TDisplayConnection::Complaint(const QString &programName, const QStringL
                            "does.")
                 .arg(displays);
     return programName + QLatin1String(": ") + line + QLatin1Char('\n');
+}
+
+} // namespace
+
+bool TDisplayConnection::DisplayNamed(const QStringList &arguments)
+{
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString &argument) {
+        static const QRegularExpression qtsChoice(QStringLiteral("^--?(platform|display)(=|$)"));
+        return qtsChoice.match(argument).hasMatch();
+    });
 }
 
 TDisplayConnection::TDisplayConnection(const QStringList &arguments)
