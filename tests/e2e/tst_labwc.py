@@ -18,7 +18,8 @@ import time
 import unittest
 
 from patience import wait_for
-from wlroots_desktop import YELLOW, Screenshot, WlrootsSession, keys, picture_mismatch
+from picture import YELLOW, picture_mismatch
+from wlroots_desktop import Screenshot, WlrootsSession, keys
 
 PROGRAM = sys.argv.pop(1)
 HIDDEN_SPELL = 10  # seconds on another desktop: the scenario's length, not a wait for anything

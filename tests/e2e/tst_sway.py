@@ -23,18 +23,8 @@ import time
 import unittest
 
 from patience import wait_for
-from wlroots_desktop import (
-    PICTURE,
-    PLANETS,
-    SUN_CORNER,
-    WHITE,
-    YELLOW,
-    Screenshot,
-    WlrootsSession,
-    intersection,
-    keys,
-    picture_mismatch,
-)
+from picture import PICTURE, PLANETS, SUN_CORNER, WHITE, YELLOW, intersection, picture_mismatch
+from wlroots_desktop import Screenshot, WlrootsSession, keys
 
 PROGRAM = sys.argv.pop(1)
 HIDDEN_SPELL = 10  # seconds on another workspace: the scenario's length, not a wait for anything

@@ -5,6 +5,7 @@
 // failures) and stopping while requests are outstanding.
 
 #include "platform/Thread.h"
+#include "support/ThreadHold.h"
 #include "support/ThreadProbe.h"
 #include "support/Warnings.h"
 
@@ -15,12 +16,8 @@
 #include <QTimer>
 #include <chrono>
 #include <optional>
-#include <pthread.h>
-#include <semaphore.h>
-#include <signal.h>
 #include <stdexcept>
 #include <thread>
-#include <time.h>
 
 namespace {
 
@@ -69,52 +66,6 @@ bool WaitsUnserved(const std::function<bool()> &condition)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return condition();
 }
-
-// Holds one thread wherever it is, inside a signal handler, until let go: a
-// worker that cannot act on what happens meanwhile.
-class THold
-{
-public:
-    explicit THold(pthread_t thread)
-    {
-        sem_init(&Held, 0, 0);
-        sem_init(&Released, 0, 0);
-        Current = this;
-        struct sigaction action = {};
-        action.sa_handler = [](int) {
-            sem_post(&Current->Held);
-            while (sem_wait(&Current->Released) != 0) {
-            }
-        };
-        sigaction(SIGUSR1, &action, &FFormer);
-        pthread_kill(thread, SIGUSR1);
-    }
-    ~THold()
-    {
-        Release();
-        sigaction(SIGUSR1, &FFormer, nullptr);
-    }
-    bool Holds()
-    {
-        timespec deadline;
-        clock_gettime(CLOCK_REALTIME, &deadline);
-        deadline.tv_sec += 20;
-        return sem_timedwait(&Held, &deadline) == 0;
-    }
-    void Release()
-    {
-        if (!FReleased)
-            sem_post(&Released);
-        FReleased = true;
-    }
-
-private:
-    static inline THold *Current = nullptr;
-    sem_t Held;
-    sem_t Released;
-    struct sigaction FFormer;
-    bool FReleased = false;
-};
 
 } // namespace
 

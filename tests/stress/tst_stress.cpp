@@ -151,11 +151,11 @@ private slots:
             if (Form1->FPlanets[1]->PauseCount() == 0)
                 Form1->Pause1->trigger(); // keep the storm to sets that get released
             if (i == 50)
-                rssAfterWarmUp = ProcessStatus("VmRSS:");
+                rssAfterWarmUp = ResidentKiB();
             QTRY_COMPARE(LiveWorkerThreads(), baseline + 4);
         }
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(0));
-        const long drift = ProcessStatus("VmRSS:") - rssAfterWarmUp;
+        const long drift = ResidentKiB() - rssAfterWarmUp;
         qInfo("replacement storm: 300 sets released, resident memory drift %ld KiB", drift);
 #ifndef SOLAR_SANITIZED
         QVERIFY2(drift < 2048, qPrintable(QString::number(drift)));
@@ -306,12 +306,12 @@ private slots:
         const auto steps = [](int k) { return TThreadProbe::RequestStats(*Form1->FPlanets[k]).Served; };
         const int seconds = SoakSeconds();
         QTest::qWait(std::min(10, seconds / 4) * 1000); // warm-up
-        const long before = ProcessStatus("VmRSS:");
+        const long before = ResidentKiB();
         std::array<std::uint64_t, 4> stepsBefore{};
         for (int k = 1; k <= 4; ++k)
             stepsBefore[k - 1] = steps(k);
         QTest::qWait((seconds - std::min(10, seconds / 4)) * 1000);
-        const long drift = ProcessStatus("VmRSS:") - before;
+        const long drift = ResidentKiB() - before;
         for (int k = 1; k <= 4; ++k) {
             QVERIFY(!TThreadProbe::Finished(*Form1->FPlanets[k]));
             QVERIFY(steps(k) > stepsBefore[k - 1] + 10);

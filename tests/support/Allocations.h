@@ -4,7 +4,8 @@
 #pragma once
 // Test support: counts the heap allocations of this process (malloc, calloc,
 // realloc, operator new; Qt's included), for tests that a path allocates
-// nothing. Link support/Allocations.cpp into the test that uses it.
+// nothing. Link support/Allocations_unix.cpp or _win.cpp into the test that
+// uses it; on Windows only the program's own operator new is counted.
 
 #include <cstdint>
 

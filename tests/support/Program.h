@@ -102,16 +102,20 @@ inline void RunThisRowInAFreshProcess(const QStringList &settings = {})
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {row});
+    // In TAP, which reaches the pipe on every system (on Windows Qt Test's
+    // plain text goes to the debugger).
+    child.start(QCoreApplication::applicationFilePath(),
+                {row, QStringLiteral("-o"), QStringLiteral("-,tap")});
     // The parent keeps serving its own events meanwhile: a display server may
     // wait on every client it has before it lets the child's window go.
     const bool finished = HasEnded(child, 120000);
     const QByteArray output = child.readAll();
     QVERIFY2(child.error() != QProcess::FailedToStart, qPrintable(child.errorString()));
-    // A child that never reached this very row passes nothing.
+    // A child that never reached this very row, or skipped it, passes nothing
+    // (its lines end in CR LF on Windows).
     const QString tag = QString::fromUtf8(QTest::currentDataTag() ? QTest::currentDataTag() : "");
     const QRegularExpression passed(
-        QStringLiteral("^PASS   : \\w+::%1\\(%2\\)$")
+        QStringLiteral("^ok \\d+ - %1\\(%2\\)\\r?$")
             .arg(QRegularExpression::escape(QLatin1String(QTest::currentTestFunction())),
                  QRegularExpression::escape(tag)),
         QRegularExpression::MultilineOption);

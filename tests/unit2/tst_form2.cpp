@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -296,19 +295,14 @@ private slots:
 
     // Two monitors side by side, the main window on the right-hand one: the
     // dialog designed for 840, 319 of the left one opens at the same offset
-    // on the right one. Qt's offscreen platform makes the two screens, in a
-    // process of its own.
+    // on the right one. Qt's offscreen platform makes the two screens
+    // (tests/data/side-by-side-screens.json), in a process of its own.
     void movedOntoTheMainWindowsMonitor()
     {
+        // A path with no drive letter: the platform's options are split at colons.
         if (!qEnvironmentVariableIsSet("SOLAR_FRESH_PROCESS")) {
-            QTemporaryFile screens;
-            QVERIFY(screens.open());
-            screens.write(R"({"screens": [
-                {"name": "left", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1},
-                {"name": "right", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 1}]})");
-            screens.close();
-            RunThisRowInAFreshProcess(
-                {QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=") + screens.fileName()});
+            RunThisRowInAFreshProcess({QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=" SOLAR_TEST_DATA
+                                                      "/side-by-side-screens.json")});
             return;
         }
         QCOMPARE(QGuiApplication::screens().size(), 2);
