@@ -4,7 +4,8 @@
 # Cross-building for 64-bit Windows on Debian: MinGW-w64 with POSIX threads
 # (std::thread needs them), the build machine's own Qt tools (moc, uic, rcc),
 # a Qt for Windows built from Debian's source (scripts/windows-qt.sh) at
-# SOLAR_WINDOWS_QT, and Wine to run what is built.
+# SOLAR_WINDOWS_QT, and Wine to run what is built (its 64-bit loader itself:
+# the wine wrapper asks for the 32-bit half on every start).
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SOLAR_WINDOWS_QT)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
@@ -18,6 +19,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)

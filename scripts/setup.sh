@@ -46,6 +46,16 @@ CROSS_PACKAGES=(cmake make pkgconf dpkg-dev file lintian librsvg2-bin qt6-base-d
     g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-i686-linux-gnu
     qt6-base-dev:arm64 qt6-base-dev:armhf qt6-base-dev:s390x qt6-base-dev:i386)
 
+# 64-bit Windows, cross-built in a Debian 12 chroot of its own: MinGW-w64 and
+# the build machine's Qt tools, Qt's source and what it builds with (Qt for
+# Windows is built from it there, scripts/windows-qt.sh), Wine (its wrapper
+# and 64-bit half, with its fonts) on Xvfb with Openbox to run what is built,
+# xdotool and ImageMagick to use and read it, rsvg-convert and ImageMagick
+# for the icon, NSIS and zip for the installer and the portable folder.
+WINDOWS_PACKAGES=(cmake make ninja-build pkgconf dpkg-dev xz-utils file g++-mingw-w64-x86-64-posix
+    qt6-base-dev qt6-base-dev-tools librsvg2-bin imagemagick nsis zip unzip wine wine64 fonts-wine
+    xvfb xauth xdotool openbox python3)
+
 # What a distribution declares to build the program and run its own tests.
 PLAIN_PACKAGES=(cmake make g++ qt6-base-dev)
 

@@ -5,7 +5,7 @@
 # Sourced after setup.sh and chroot.sh, not run.
 
 # What ./test.sh runs, each stage also alone.
-STAGES=(ci asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}")
+STAGES=(ci asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}" windows)
 
 stage_banner() {
     echo "== $1 ($(date -u +%H:%M:%S))"
@@ -16,6 +16,7 @@ stage_place() {
     case $1 in
     ci | asan | tsan) echo "this machine" ;;
     plain) echo "Debian 12 with the build dependencies alone" ;;
+    windows) echo "64-bit Windows, cross-built in Debian 12 and run under Wine" ;;
     *) echo "${STACK_NAMES[$1]:-$1, cross-built in Debian 12}" ;;
     esac
 }
@@ -42,6 +43,11 @@ run_stage() {
     trixie | forky)
         ensure_chroot "$stage" "$stage" amd64 "${STACK_PACKAGES[@]}" &&
             in_chroot "$stage" sh -c "$PRESET_STEPS" "$stage"
+        ;;
+    windows)
+        ensure_chroot windows bookworm amd64 "${WINDOWS_PACKAGES[@]}" &&
+            in_chroot windows sh -c "scripts/windows-qt.sh && cmake --preset windows && cmake --build --preset windows &&
+                tests/support/on-wine.sh ctest --preset windows"
         ;;
     *)
         ensure_chroot cross bookworm "amd64,$(IFS=,; echo "${CROSS_ARCHITECTURES[*]}")" "${CROSS_PACKAGES[@]}" &&
