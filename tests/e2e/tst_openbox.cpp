@@ -303,6 +303,64 @@ private slots:
                      qPrintable(complained));
     }
 
+    // Qt's own options are Qt's however the platform is named, on the command
+    // line or in the environment: only the program's wrong option is refused,
+    // after whatever Qt said while the application was made, whole.
+    void takesQtsOptionsHoweverThePlatformIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("runtimeDirectory");
+        const QStringList display{QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY")},
+            offscreen{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+        const QStringList platformOption{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+        const std::pair<const char *, QStringList> qtsOptions[] = {
+            {"no option of Qt's", {}},
+            {"-style", {QStringLiteral("-style"), QStringLiteral("Fusion")}},
+            {"-qwindowgeometry", {QStringLiteral("-qwindowgeometry"), QStringLiteral("400x300")}}};
+        const QStringList bogus{QStringLiteral("--bogus")};
+        for (const auto &[name, options] : qtsOptions) {
+            QTest::addRow("-platform, %s", name) << platformOption + options + bogus << QStringList() << true;
+            QTest::addRow("QT_QPA_PLATFORM, %s", name) << options + bogus << offscreen << true;
+            QTest::addRow("DISPLAY, %s", name) << options + bogus << display << true;
+        }
+        // Qt says that it makes do without one, as the application is made.
+        QTest::newRow("no runtime directory, Qt's note first")
+            << platformOption + QStringList{QStringLiteral("-style"), QStringLiteral("Fusion")} + bogus
+            << QStringList() << false;
+    }
+
+    void takesQtsOptionsHoweverThePlatformIsNamed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, runtimeDirectory);
+        QTemporaryDir runtime;
+        QProcessEnvironment changed = ProgramEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            changed.remove(QLatin1String(name));
+        if (runtimeDirectory)
+            changed.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        for (const QString &setting : environment)
+            changed.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        QProcess program;
+        program.setProcessEnvironment(changed);
+        program.start(QStringLiteral(SOLAR_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(StartPatience));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        const QString refusal = QStringLiteral("solar-system: Unknown option 'bogus'.\n"
+                                               "Try 'solar-system --help' for more information.\n");
+        QStringList said = QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'));
+        const QString qtsNote = runtimeDirectory ? QString() : said.takeFirst();
+        QCOMPARE(said.join(QLatin1Char('\n')), refusal);
+        if (!runtimeDirectory)
+            QVERIFY2(qtsNote.startsWith(
+                         QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '")) &&
+                         qtsNote.endsWith(QLatin1Char('\'')),
+                     qPrintable(qtsNote));
+    }
+
     // Window managers and task bars on X11 read the window's own icon: the
     // theme's by the desktop entry's name, else the one compiled in. The
     // icon folders are the row's alone (XDG_DATA_DIRS).
