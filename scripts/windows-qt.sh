@@ -41,7 +41,7 @@ cmake -G Ninja -S "$work"/qt6-base-*/ -B "$work/build" -Wno-dev \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_androiddeployqt=OFF \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" ||
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 ||
     { tail -40 "$work/configure.log"; exit 1; }
 ninja -C "$work/build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$work/build.log" || { grep -B2 -A20 FAILED "$work/build.log" | head -60; exit 1; }
 ninja -C "$work/build" install >/dev/null

@@ -74,6 +74,24 @@ void PaintWithPainter(QPaintDevice &device, const QImage &picture, const QRegion
         painter.drawImage(rect.topLeft() + origin, picture, rect);
 }
 
+// Whether a painter's transform puts the control's logical pixels at offset
+// in a window's buffer of that scale, to within a quarter of a device pixel
+// across the whole control: Qt keeps the scale in single precision (at 1.1
+// the transform reads 1.09999084), never quite the buffer's. Any other
+// target (another offset, another scale) is a device pixel off or more.
+bool PaintsInWindowAt(const QTransform &transform, QPoint offset, qreal scale, const QRect &control)
+{
+    constexpr qreal Tolerance = 0.25;
+    if (transform.type() > QTransform::TxScale)
+        return false;
+    for (const QPoint corner : {control.topLeft(), control.bottomRight() + QPoint(1, 1)}) {
+        const QPointF mapped = transform.map(QPointF(corner)), wanted = QPointF(corner + offset) * scale;
+        if (std::abs(mapped.x() - wanted.x()) > Tolerance || std::abs(mapped.y() - wanted.y()) > Tolerance)
+            return false;
+    }
+    return true;
+}
+
 bool IsWhole(qreal scale)
 {
     return scale == std::floor(scale);
@@ -271,10 +289,7 @@ bool TImage::PaintBlocksInto(QPainter &painter, const QRegion &area)
     if (!buffer)
         return false;
     const QPoint offset = mapTo(window(), QPoint());
-    const qreal scale = buffer->devicePixelRatio();
-    const QTransform inWindow =
-        QTransform::fromTranslate(offset.x(), offset.y()) * QTransform::fromScale(scale, scale);
-    if (!qFuzzyCompare(painter.deviceTransform(), inWindow))
+    if (!PaintsInWindowAt(painter.deviceTransform(), offset, buffer->devicePixelRatio(), rect()))
         return false;
     const QRegion systemClip = painter.paintEngine()->systemClip();
     const QRegion clip = systemClip.isEmpty() ? QRegion(buffer->rect()) : systemClip;

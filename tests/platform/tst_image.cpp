@@ -345,7 +345,7 @@ private slots:
     void windowShowsThePictureExactlyAtEveryScale_data()
     {
         QTest::addColumn<QString>("scale");
-        for (const char *scale : {"1", "1.1", "1.25", "1.5", "1.75", "2", "2.25", "3"})
+        for (const char *scale : {"1", "1.1", "1.25", "1.3", "1.5", "1.75", "2", "2.25", "3"})
             QTest::newRow(scale) << QString::fromLatin1(scale);
     }
 
@@ -365,6 +365,11 @@ private slots:
         QTRY_COMPARE(PictureMismatch(scaled.Window, *scaled.Image), QString());
         scaled.Window.update();
         orbits.Step();
+        QTRY_COMPARE(PictureMismatch(scaled.Window, *scaled.Image), QString());
+        // Qt's repaints of a part of the control, across the sun's rim, as an
+        // expose or a window above it leaving would ask for.
+        for (const QRect &part : {QRect(125, 75, 13, 11), QRect(151, 97, 17, 9), QRect(133, 110, 7, 13)})
+            scaled.Image->repaint(part);
         QTRY_COMPARE(PictureMismatch(scaled.Window, *scaled.Image), QString());
     }
 
