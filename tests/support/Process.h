@@ -28,7 +28,7 @@ inline QString HowItStopped(const QProcess &child)
 {
     return child.state() != QProcess::NotRunning ? QStringLiteral("still running")
            : child.exitStatus() == QProcess::CrashExit
-               ? QStringLiteral("killed by signal %1").arg(child.exitCode())
+               ? HowItCrashed(child.exitCode())
                : QStringLiteral("exit code %1").arg(child.exitCode());
 }
 

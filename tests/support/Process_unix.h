@@ -21,6 +21,12 @@ inline long ProcessStatus(const char *field)
     return -1;
 }
 
+// A child's crash as QProcess reports it: the signal that ended it.
+inline QString HowItCrashed(int code)
+{
+    return QStringLiteral("killed by signal %1").arg(code);
+}
+
 // The memory this process has resident now, in KiB.
 inline long ResidentKiB()
 {

@@ -12,6 +12,13 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+// A child's crash as QProcess reports it: the exception's status
+// (0xC0000005 an access violation, 0xC0000409 an abort).
+inline QString HowItCrashed(int code)
+{
+    return QStringLiteral("crashed with status 0x%1").arg(uint(code), 8, 16, QLatin1Char('0'));
+}
+
 // The memory this process has resident now (its working set), in KiB.
 inline long ResidentKiB()
 {
