@@ -26,10 +26,9 @@ inline bool HasEnded(QProcess &child, int milliseconds)
 // How a child ended, for a failure to show: its code or its signal.
 inline QString HowItStopped(const QProcess &child)
 {
-    return child.state() != QProcess::NotRunning ? QStringLiteral("still running")
-           : child.exitStatus() == QProcess::CrashExit
-               ? HowItCrashed(child.exitCode())
-               : QStringLiteral("exit code %1").arg(child.exitCode());
+    return child.state() != QProcess::NotRunning       ? QStringLiteral("still running")
+           : child.exitStatus() == QProcess::CrashExit ? HowItCrashed(child.exitCode())
+                                                       : QStringLiteral("exit code %1").arg(child.exitCode());
 }
 
 // The same, and the last of what it said on stderr.
