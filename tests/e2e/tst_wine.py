@@ -88,18 +88,21 @@ class Program:
         )
 
     def ended(self, patience=PATIENCE):
+        """Its exit code once it has ended by itself, or None."""
         try:
-            return self.process.wait(patience)
+            _, said = self.process.communicate(timeout=patience)
         except subprocess.TimeoutExpired:
             return None
+        self.said = said.splitlines()
+        return self.process.returncode
 
     def complaints(self):
-        return [line for line in self.process.stderr.read().splitlines() if not line.startswith(WINES_NOTES)]
+        return [line for line in self.said if not line.startswith(WINES_NOTES)]
 
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.wait()
+        self.process.communicate()
 
 
 class WineTest(unittest.TestCase):
