@@ -310,7 +310,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("environment");
-        QTest::addColumn<bool>("runtimeDirectory");
+        QTest::addColumn<QString>("qtSays"); // a line of Qt's as the application is made
         const QStringList display{QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY")},
             offscreen{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
         const QStringList platformOption{QStringLiteral("-platform"), QStringLiteral("offscreen")};
@@ -320,27 +320,27 @@ private slots:
             {"-qwindowgeometry", {QStringLiteral("-qwindowgeometry"), QStringLiteral("400x300")}}};
         const QStringList bogus{QStringLiteral("--bogus")};
         for (const auto &[name, options] : qtsOptions) {
-            QTest::addRow("-platform, %s", name) << platformOption + options + bogus << QStringList() << true;
-            QTest::addRow("QT_QPA_PLATFORM, %s", name) << options + bogus << offscreen << true;
-            QTest::addRow("DISPLAY, %s", name) << options + bogus << display << true;
+            QTest::addRow("-platform, %s", name)
+                << platformOption + options + bogus << QStringList() << QString();
+            QTest::addRow("QT_QPA_PLATFORM, %s", name) << options + bogus << offscreen << QString();
+            QTest::addRow("DISPLAY, %s", name) << options + bogus << display << QString();
         }
-        // Qt says that it makes do without one, as the application is made.
-        QTest::newRow("no runtime directory, Qt's note first")
-            << platformOption + QStringList{QStringLiteral("-style"), QStringLiteral("Fusion")} + bogus
-            << QStringList() << false;
+        // Every Qt 6 says so while QApplication is made.
+        QTest::newRow("a style Qt has not, Qt's note first")
+            << platformOption + QStringList{QStringLiteral("-style"), QStringLiteral("NoSuchStyle")} + bogus
+            << QStringList() << "QApplication: invalid style override 'NoSuchStyle' passed, ignoring it.";
     }
 
     void takesQtsOptionsHoweverThePlatformIsNamed()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, environment);
-        QFETCH(bool, runtimeDirectory);
+        QFETCH(QString, qtSays);
         QTemporaryDir runtime;
         QProcessEnvironment changed = ProgramEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             changed.remove(QLatin1String(name));
-        if (runtimeDirectory)
-            changed.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        changed.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         for (const QString &setting : environment)
             changed.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         QProcess program;
@@ -351,14 +351,14 @@ private slots:
         QCOMPARE(program.exitCode(), 2);
         const QString refusal = QStringLiteral("solar-system: Unknown option 'bogus'.\n"
                                                "Try 'solar-system --help' for more information.\n");
-        QStringList said = QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'));
-        const QString qtsNote = runtimeDirectory ? QString() : said.takeFirst();
-        QCOMPARE(said.join(QLatin1Char('\n')), refusal);
-        if (!runtimeDirectory)
-            QVERIFY2(qtsNote.startsWith(
-                         QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '")) &&
-                         qtsNote.endsWith(QLatin1Char('\'')),
-                     qPrintable(qtsNote));
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(said.endsWith(refusal), qPrintable(said));
+        const QString before = said.chopped(refusal.size());
+        if (qtSays.isEmpty())
+            QCOMPARE(before, QString());
+        else
+            QVERIFY2(before.split(QLatin1Char('\n')).contains(qtSays) && before.endsWith(QLatin1Char('\n')),
+                     qPrintable(said));
     }
 
     // Window managers and task bars on X11 read the window's own icon: the
