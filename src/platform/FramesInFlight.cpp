@@ -19,6 +19,9 @@ namespace {
 // Each window is asked for a second frame once the first has come: Qt hands
 // that one over under the lock its frame thread holds while it takes a frame,
 // so the window is let go only once that thread has let go of the window too.
+// The first is asked for once what is already posted has run: a frame taken
+// just before, its hand-over still queued, would otherwise answer it while the
+// frame in flight is being taken, and the second would be that one.
 class TFrameWatch : public QObject
 {
 public:
@@ -27,8 +30,13 @@ public:
     void Await(QWindow &window)
     {
         FAwaited[&window] = FramesAskedFor;
-        window.installEventFilter(this);
-        window.requestUpdate();
+        QMetaObject::invokeMethod(
+            this,
+            [this, &window] {
+                window.installEventFilter(this);
+                window.requestUpdate();
+            },
+            Qt::QueuedConnection);
     }
     bool Done() const { return FAwaited.empty(); }
 
