@@ -6,12 +6,12 @@
 and app id as mutter hears them, "Settings", "Ok" and "Start" by keys, planets
 painted once for each frame mutter asks for on a 144 Hz monitor, and "Exit"
 and Alt+F4 ending it with code 0: Exit at random moments while the planets move
-too, and Alt+F4 while Qt's frame thread is held as it takes a frame.
+too; Ok, Alt+F4 and Exit with a frame in flight held (FrameHold.cpp).
 Keys come through mutter's remote-desktop interface; what the program tells
 mutter is read from its own protocol trace (WAYLAND_DEBUG).
 
 Run by on-wayland.sh mutter inside dbus-run-session.
-Usage: tst_mutter.py PROGRAM APP_ID SLOW_CLOSE_LIBRARY
+Usage: tst_mutter.py PROGRAM APP_ID SLOW_CLOSE_LIBRARY FRAME_HOLD_LIBRARY
 """
 
 import os
@@ -23,12 +23,14 @@ import time
 import unittest
 
 import dbus
+from frames_held import FramesHeldTests
 from patience import START_PATIENCE, wait_for
-from wayland_client import TRACE_STAMP, Program, commits_between_callbacks, commits_too_soon
+from wayland_client import TRACE_STAMP, Program, commits_between_callbacks, commits_too_soon, preloading
 
 PROGRAM = sys.argv.pop(1)
 APP_ID = sys.argv.pop(1)
 SLOW_CLOSE = sys.argv.pop(1)  # preloaded, makes what the program closes slow to close
+FRAME_HOLD = sys.argv.pop(1)  # preloaded, holds its frames in flight and catches a window going then
 TEARDOWN_LIMIT = 5  # s, the guard's on Qt's Wayland teardown
 REFRESH = 144  # Hz of mutter's virtual monitor (on-wayland.sh)
 COMPOSITOR_PATIENCE = 6  # frame periods the program waits for a callback (TCompositorPacer::Patience)
@@ -73,7 +75,9 @@ class Keyboard:
     def stop(self):
         self.session.Stop()
 
-class MutterTest(unittest.TestCase):
+class MutterTest(FramesHeldTests, unittest.TestCase):
+    FRAME_HOLD = FRAME_HOLD
+
     def setUp(self):
         self.keyboard = Keyboard()
         self.addCleanup(self.keyboard.stop)
@@ -81,6 +85,8 @@ class MutterTest(unittest.TestCase):
 
     def launch(self, **settings):
         """A fresh program, shown and typed at."""
+        if hasattr(self, "program"):
+            self.program.close()
         self.program = Program(PROGRAM, **settings)
         self.addCleanup(self.program.close)
         self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
@@ -97,10 +103,10 @@ class MutterTest(unittest.TestCase):
         self.keyboard.tap(SHIFT)
         return wait_for(lambda: self.program.keys_received() > received, 0.5)
 
-    def choose_settings(self, speeds=True):
+    def choose_settings(self, speeds=True, press=None):
         """"Settings", a speed in each list, and "Ok" pressed with the space
-        bar; without speeds, the ones chosen before, and the focus where the
-        dialog kept it, on "Ok"."""
+        bar (by press, where given); without speeds, the ones chosen before,
+        and the focus where the dialog kept it, on "Ok"."""
         since = len(self.program.trace)
         focused = self.program.focus_changes()
         self.keyboard.alt(ord("s"))
@@ -112,7 +118,7 @@ class MutterTest(unittest.TestCase):
             self.keyboard.tap(DOWN, k)
             self.keyboard.tap(TAB)
         focused = self.program.focus_changes()
-        self.keyboard.tap(SPACE)
+        (press or (lambda: self.keyboard.tap(SPACE)))()
         # The closed dialog gives the keyboard back before the menu can take Alt+P.
         self.assertTrue(
             wait_for(lambda: self.program.focus_changes() > focused),
@@ -123,11 +129,13 @@ class MutterTest(unittest.TestCase):
     def start_planets(self):
         self.choose_settings()
         before = len(self.program.commits(self.surface))
-        self.keyboard.alt(ord("p"))
-        self.keyboard.tap(ord("s"))
+        self.open_menu()
+        self.tap("s")
         # Moving planets keep the main surface committing.
         self.assertTrue(
-            wait_for(lambda: len(self.program.commits(self.surface)) >= before + 120), "the planets do not move"
+            wait_for(lambda: len(self.program.commits(self.surface)) >= before + 120),
+            "the planets do not move: %d commits; %s" % (len(self.program.commits(self.surface)) - before,
+                                                        self.program.how_it_stands()),
         )
 
     def test_title_and_app_id(self):
@@ -188,36 +196,18 @@ class MutterTest(unittest.TestCase):
             self.keyboard.tap(ord("e"))
             self.ends_cleanly("run %d" % run)
 
-    def launch_slow_to_close(self, what, **settings):
+    def launch_slow_to_close(self, what):
         """A fresh program, with what it closes made slow to close."""
-        self.program.close()
-        preloaded = [path for path in (os.environ.get("LD_PRELOAD"), SLOW_CLOSE) if path]
-        self.launch(LD_PRELOAD=":".join(preloaded), SOLAR_SLOW_TO_CLOSE=what,
-                    ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0", **settings)
+        self.launch(**preloading(SLOW_CLOSE), SOLAR_SLOW_TO_CLOSE=what)
 
-    def test_closed_while_a_frame_is_being_taken(self):
-        """Qt's Wayland plugin takes each frame callback on a thread of its
-        own; held there, a frame is being taken at almost any moment, so also
-        when the desktop closes the window: the window must not go before it."""
-        for run in range(1, 4):
-            self.launch_slow_to_close("frames", SOLAR_CLOSE_DELAY_MS="50")
-            self.start_planets()
-            self.program.process.send_signal(signal.SIGUSR1)
-            held = len(self.program.commits(self.surface))
-            self.assertTrue(wait_for(lambda: len(self.program.commits(self.surface)) >= held + 5), "no more frames")
-            self.keyboard.alt(F4)
-            self.ends_cleanly("run %d" % run)
+    def open_menu(self):
+        self.keyboard.alt(ord("p"))
 
-    def test_settings_closed_while_a_frame_is_being_taken(self):
-        """The dialog repaints its button as the space bar goes down and
-        closes as it comes up: with Qt's frame thread held, that frame is
-        still being taken as the dialog goes, which must wait for it."""
-        self.launch_slow_to_close("frames", SOLAR_CLOSE_DELAY_MS="50")
-        self.program.process.send_signal(signal.SIGUSR1)
-        for showing in range(5):
-            self.choose_settings(speeds=showing == 0)
+    def tap(self, key):
+        self.keyboard.tap(SPACE if key == "space" else ord(key))
+
+    def close_by_the_desktop(self):
         self.keyboard.alt(F4)
-        self.ends_cleanly("Alt+F4")
 
     def test_a_hang_of_its_own_teardown_is_not_hidden(self):
         """The guard on Qt's Wayland teardown does not end a hang of the

@@ -6,11 +6,12 @@
 runs it: "Settings", "Ok", "Start", "Pause" and "Exit" by keys, the dialog
 floating and the main window tiled; the planets painted once for each frame
 sway asks for; ten seconds on a hidden workspace and back, the planets moving
-again; and Exit at random moments, each end clean. Keys come from wtype
+again; Exit at random moments, each end clean; and "Ok", the close and Exit
+with a frame in flight held (frames_held.py). Keys come from wtype
 (sway's virtual keyboards), screenshots from grim, the window tree from
 swaymsg; what the program tells sway is read from its own protocol trace.
 
-Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM SwayTest|SwayScalesTest|SwayOutputsTest
+Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM FRAME_HOLD_LIBRARY SwayTest|SwayScalesTest|SwayOutputsTest
 (each in a sway of its own).
 """
 
@@ -22,11 +23,13 @@ import sys
 import time
 import unittest
 
+from frames_held import FramesHeldTests
 from patience import wait_for
 from picture import PICTURE, PLANETS, SUN_CORNER, WHITE, YELLOW, intersection, picture_mismatch
 from wlroots_desktop import Screenshot, WlrootsSession, keys
 
 PROGRAM = sys.argv.pop(1)
+FRAME_HOLD = sys.argv.pop(1)  # preloaded, holds its frames in flight and catches a window going then
 HIDDEN_SPELL = 10  # seconds on another workspace: the scenario's length, not a wait for anything
 
 # What Qt says of sway's doing, not the program's: Qt 6.8 and later of the
@@ -100,23 +103,26 @@ class SwaySession(WlrootsSession):
     PROGRAM = PROGRAM
     QT_NOTES = QT_NOTES_ON_SWAY
 
-    def launch(self):
+    def launch(self, **settings):
         swaymsg("focus", "output", "HEADLESS-1")  # where a new window opens
-        super().launch()
+        super().launch(**settings)
 
-    def choose_settings(self, tiled=True):
-        """"Settings", speeds 1/10 to 4/10 and "Ok", by keys alone; the
-        dialog floats over the main window, tiled unless told, while it is open."""
+    def choose_settings(self, tiled=True, press=lambda: keys("-k", "space"), speeds=True):
+        """"Settings", speeds 1/10 to 4/10 and "Ok" (the space bar, or press),
+        by keys alone; the dialog floats over the main window, tiled unless
+        told, while it is open. Without speeds, the ones chosen before, and
+        the focus where the dialog kept it, on "Ok"."""
         focused = self.program.focus_changes()
         keys("-M", "alt", "-k", "s", "-m", "alt")
         self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
         self.assertTrue(window("Form2")[2], "the dialog is tiled: %s" % windows())
         self.assertEqual(not window("Solar system")[2], tiled, "how the main window stands: %s" % windows())
         self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "the dialog gets no keyboard")
-        keys("-k", "Down", "-k", "Tab", "-k", "2", "-k", "Tab", "-k", "3", "-k", "Tab", "-k", "4", "-k", "Tab")
+        if speeds:
+            keys("-k", "Down", "-k", "Tab", "-k", "2", "-k", "Tab", "-k", "3", "-k", "Tab", "-k", "4", "-k", "Tab")
         focused = self.program.focus_changes()
-        keys("-k", "space")
-        self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays")
+        press()
+        self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays; " + self.program.how_it_stands())
         self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard back")
 
     def start_planets(self, tiled=True):
@@ -125,7 +131,12 @@ class SwaySession(WlrootsSession):
         self.assertTrue(self.moves(), "the planets do not move; " + self.program.how_it_stands())
 
 
-class SwayTest(SwaySession):
+class SwayTest(FramesHeldTests, SwaySession):
+    FRAME_HOLD = FRAME_HOLD
+
+    def close_by_the_desktop(self):
+        swaymsg("kill")
+
     def test_planets_paint_once_a_frame_at_the_outputs_pace(self):
         self.launch()
         self.start_planets()
@@ -301,7 +312,7 @@ class SwayOutputsTest(SwaySession):
                 self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
                 self.assertEqual(output_of("Form2"), output)
                 swaymsg('[title="^Form2$"]', "kill")  # as its close box: nothing changes
-                self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays")
+                self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays; " + self.program.how_it_stands())
                 wait_for(lambda: not picture_mismatch(Screenshot(output), scale))
                 mismatch = picture_mismatch(Screenshot(output), scale)
                 self.assertIsNone(mismatch, mismatch)

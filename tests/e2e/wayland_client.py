@@ -110,6 +110,16 @@ def new_ids(arguments, interface):
     return re.findall(r"\b%s[@#](\d+)" % interface, arguments)
 
 
+def preloading(library):
+    """The program's environment with a library of the tests' preloaded
+    beside any other; AddressSanitizer, which wants its runtime first, is told
+    not to mind."""
+    preloaded = [path for path in (os.environ.get("LD_PRELOAD"), library) if path]
+    return dict(
+        LD_PRELOAD=":".join(preloaded), ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+    )
+
+
 # Any line of the trace, also those no message is read from.
 TRACE_STAMP = re.compile(r"^\[\s*[\d:.]+\]")
 

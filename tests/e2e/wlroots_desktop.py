@@ -50,16 +50,22 @@ class WlrootsSession(unittest.TestCase):
         cls.addClassCleanup(keyboard.wait)
         cls.addClassCleanup(keyboard.kill)
 
-    def launch(self):
-        self.program = Program(self.PROGRAM)
+    def launch(self, **settings):
+        self.program = Program(self.PROGRAM, **settings)
         self.addCleanup(self.program.close)
         self.assertTrue(wait_for(self.program.main_surface, START_PATIENCE), "no window")
         self.surface = self.program.main_surface()
         self.assertTrue(wait_for(self.program.focus_changes), "the window never gets the keyboard")
 
-    def menu(self, letter):
+    def open_menu(self):
         keys("-M", "alt", "-k", "p", "-m", "alt")
-        keys("-k", letter)
+
+    def tap(self, key):
+        keys("-k", key)
+
+    def menu(self, letter):
+        self.open_menu()
+        self.tap(letter)
 
     def moves(self):
         """Whether the planets move: commits of the main window's surface come."""

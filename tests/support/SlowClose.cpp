@@ -5,26 +5,20 @@
 // SOLAR_CLOSE_DELAY_MS milliseconds, or never finishes where that is unset,
 // as a teardown that hangs would not. SOLAR_SLOW_TO_CLOSE names what: the
 // connection to the display server, X11's or Wayland's (the default), the
-// join of a planet's worker ("workers"), the program's own, or ("frames"),
-// once the program is sent SIGUSR1, each frame callback that Qt's Wayland
-// plugin takes on a thread of its own, twice: as it lets go of the callback,
-// and as it wakes whoever waits for the frame, once it has handed the frame
-// over to the window's thread. A frame is then being taken at almost any
-// moment, the program's end too. Where SOLAR_CLOSE_LOG names a file, a slow
-// close of the display connection says there that it began, so that a test
-// sees how far the teardown got.
+// join of a planet's worker ("workers"), the program's own. Where
+// SOLAR_CLOSE_LOG names a file, a slow close of the display connection says
+// there that it began, so that a test sees how far the teardown got.
+
+#include "Preloaded.h"
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -45,45 +39,13 @@ void DelayClose()
         pause();
 }
 
-// The library's own function: Qt loads the display libraries with its
-// platform plugin, out of RTLD_NEXT's reach.
-template <typename TFunction> TFunction LibraryFunction(const char *library, const char *name)
-{
-    return reinterpret_cast<TFunction>(dlsym(dlopen(library, RTLD_LAZY | RTLD_NOLOAD), name));
-}
-
-void Log(const char *line)
-{
-    const char *path = std::getenv("SOLAR_CLOSE_LOG");
-    const int file = path ? open(path, O_WRONLY | O_CREAT | O_APPEND, 0600) : -1;
-    if (file < 0)
-        return;
-    [[maybe_unused]] const auto written = write(file, line, std::strlen(line));
-    close(file);
-}
-
 template <typename TReturn> TReturn CloseAfterDelay(const char *library, const char *name, void *connection)
 {
     if (SlowToClose("display")) {
-        Log("closing\n");
+        AppendToNamedFile("SOLAR_CLOSE_LOG", "closing\n");
         DelayClose();
     }
     return LibraryFunction<TReturn (*)(void *)>(library, name)(connection);
-}
-
-std::atomic<bool> FramesHeld{false};
-
-[[gnu::constructor]] void HoldFramesOnSignal()
-{
-    if (SlowToClose("frames"))
-        std::signal(SIGUSR1, [](int) { FramesHeld = true; });
-}
-
-bool TakenOffTheMainThread(void *proxy)
-{
-    static const auto className =
-        LibraryFunction<const char *(*)(void *)>("libwayland-client.so.0", "wl_proxy_get_class");
-    return gettid() != getpid() && std::strcmp(className(proxy), "wl_callback") == 0;
 }
 
 } // namespace
@@ -101,29 +63,6 @@ extern "C" void xcb_disconnect(void *connection)
 extern "C" void wl_display_disconnect(void *display)
 {
     CloseAfterDelay<void>("libwayland-client.so.0", "wl_display_disconnect", display);
-}
-
-// Set while this thread takes a frame, from its callback's end to the wake-up.
-thread_local bool TakingAFrame = false;
-
-extern "C" void wl_proxy_destroy(void *proxy)
-{
-    if (FramesHeld && TakenOffTheMainThread(proxy)) {
-        DelayClose();
-        TakingAFrame = true;
-    }
-    static const auto destroy =
-        LibraryFunction<void (*)(void *)>("libwayland-client.so.0", "wl_proxy_destroy");
-    destroy(proxy);
-}
-
-extern "C" int pthread_cond_broadcast(pthread_cond_t *condition)
-{
-    if (std::exchange(TakingAFrame, false))
-        DelayClose();
-    using TBroadcast = int (*)(pthread_cond_t *);
-    static const auto broadcast = reinterpret_cast<TBroadcast>(dlsym(RTLD_NEXT, "pthread_cond_broadcast"));
-    return broadcast(condition);
 }
 
 // The workers, known by the name the program gives them (a thread that has
