@@ -82,23 +82,6 @@ void Command(const TRunningProgram &program, const QString &word)
     QVERIFY(OnlyMainWindowShown());
 }
 
-// Starts the program where no display is named but by the settings given
-// ("NAME=value"), with a runtime directory of its own, and waits for it to
-// end by itself.
-bool RunWithoutADisplay(QProcess &program, const QStringList &arguments, const QStringList &settings)
-{
-    QTemporaryDir runtime;
-    QProcessEnvironment environment = ProgramEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    for (const QString &setting : settings)
-        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SOLAR_PROGRAM), arguments);
-    return program.waitForFinished(StartPatience);
-}
-
 } // namespace
 
 // The icons a window offers its window manager and task bar (_NET_WM_ICON):
@@ -348,8 +331,7 @@ private slots:
         QVERIFY(RunWithoutADisplay(program, arguments, environment));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 2);
-        const QString refusal = QStringLiteral("solar-system: Unknown option 'bogus'.\n"
-                                               "Try 'solar-system --help' for more information.\n");
+        const QString refusal = Refusal("bogus");
         const QString said = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(said.endsWith(refusal), qPrintable(said));
         const QString before = said.chopped(refusal.size());

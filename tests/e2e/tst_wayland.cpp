@@ -83,6 +83,31 @@ private slots:
 
     // Before any test here ends this process's loop: after that, windows of
     // this process get no more frames once other clients have come and gone.
+    // A desktop that names its display by WAYLAND_DISPLAY alone gets the
+    // program, Qt's own options taken as Qt's.
+    void takesQtsOptionsWhereWaylandIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("no option of Qt's") << QStringList();
+        QTest::newRow("-style") << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion")};
+        QTest::newRow("-qwindowgeometry")
+            << QStringList{QStringLiteral("-qwindowgeometry"), QStringLiteral("400x300")};
+    }
+
+    void takesQtsOptionsWhereWaylandIsNamed()
+    {
+        QFETCH(QStringList, options);
+        // The socket by its path: the program's runtime folder is its own.
+        const QString socket =
+            QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(qEnvironmentVariable("WAYLAND_DISPLAY"));
+        QProcess program;
+        QVERIFY(RunWithoutADisplay(
+            program, options + QStringList{QStringLiteral("--bogus")},
+            {QStringLiteral("WAYLAND_DISPLAY=") + socket, QStringLiteral("XDG_SESSION_TYPE=wayland")}));
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), Refusal("bogus"));
+    }
+
     void exitWhileMovingEndsCleanly_data() { InProcess::ExitRounds(); }
 
     void exitWhileMovingEndsCleanly()

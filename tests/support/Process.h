@@ -77,3 +77,34 @@ inline QStringList SlowCloseSettings(int delayMs)
     return settings;
 }
 #endif
+
+#ifdef SOLAR_PROGRAM
+#include "support/Patience.h"
+
+#include <QTemporaryDir>
+
+// Starts the real program where no display is named but by the settings
+// given ("NAME=value"), with a runtime directory of its own, and waits for it
+// to end by itself.
+inline bool RunWithoutADisplay(QProcess &program, const QStringList &arguments, const QStringList &settings)
+{
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = ProgramEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString &setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(SOLAR_PROGRAM), arguments);
+    return program.waitForFinished(StartPatience);
+}
+
+// All the program says of an option it does not know.
+inline QString Refusal(const char *option)
+{
+    return QStringLiteral("solar-system: Unknown option '%1'.\n"
+                          "Try 'solar-system --help' for more information.\n")
+        .arg(QLatin1String(option));
+}
+#endif
