@@ -61,12 +61,13 @@ class FramesHeldTests:
         self.assertTrue(wait_for(lambda: self.told("holding")), "the frames are not held")
         since = len(self.program.trace)
         action()
-        self.assertTrue(
-            wait_for(lambda: heard(self.program)(since)), "the program never heard it; " + self.program.how_it_stands()
-        )
-        # A frame the window asked for before it heard, answered now (unless
-        # the program has already ended: what it said shows why).
+        # Unless the program has ended by then (how, its code and what it said show).
         ended = lambda: self.program.process.poll() is not None
+        self.assertTrue(
+            wait_for(lambda: heard(self.program)(since) or ended()),
+            "the program never heard it; " + self.program.how_it_stands(),
+        )
+        # A frame the window asked for before it heard, answered now.
         self.assertTrue(wait_for(lambda: self.told("held") > held or ended()), "no frame was in flight")
         self.program.process.send_signal(signal.SIGUSR2)
 

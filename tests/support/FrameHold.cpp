@@ -115,6 +115,7 @@ std::atomic<bool> Holding{false};
 std::atomic<unsigned> Sleeps{0};
 std::atomic<unsigned> Blocks{0};
 std::atomic<bool> Asleep{false};
+std::atomic<bool> Blocked{false};
 std::atomic<unsigned> SleepsAtLetGo{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 
@@ -162,7 +163,9 @@ void HoldAnsweredFrame()
         return;
     AppendToNamedFile("SOLAR_FRAME_LOG", "held\n");
     const unsigned blocks = Blocks;
-    WaitUntil([blocks] { return Blocks != blocks || (!Holding && (Asleep || Sleeps != SleepsAtLetGo)); });
+    WaitUntil([blocks] {
+        return Blocked || Blocks != blocks || (!Holding && (Asleep || Sleeps != SleepsAtLetGo));
+    });
 }
 
 // A frame handed over: held until the program's thread has done all it would
@@ -171,7 +174,7 @@ void HoldHandedOverFrame(uint32_t surface)
 {
     SurfaceHandedOver = surface;
     const unsigned sleeps = Sleeps, blocks = Blocks;
-    WaitUntil([=] { return Sleeps != sleeps || Blocks != blocks; });
+    WaitUntil([=] { return Blocked || Sleeps != sleeps || Blocks != blocks; });
     SurfaceHandedOver = 0;
 }
 
@@ -332,6 +335,57 @@ extern "C" int ppoll(pollfd *fds, nfds_t count, const timespec *timeout, const s
     return SleepIfIdle([&](bool now) { return next(fds, count, now ? &Now : timeout, mask); }, mayWait);
 }
 
+// The program's thread waiting on a lock: counted as it starts, and known
+// while it lasts (it may have started before a frame began to wait).
+class TBlock
+{
+public:
+    TBlock() : FCounted(OnProgramThread())
+    {
+        if (FCounted) {
+            ++Blocks;
+            Blocked = true;
+        }
+    }
+    ~TBlock()
+    {
+        if (FCounted)
+            Blocked = false;
+    }
+    TBlock(const TBlock &) = delete;
+    TBlock &operator=(const TBlock &) = delete;
+
+private:
+    const bool FCounted;
+};
+
+// Qt's wait conditions, and its read-write locks from 6.5 on, wait on a
+// condition variable.
+extern "C" int pthread_cond_wait(pthread_cond_t *condition, pthread_mutex_t *mutex)
+{
+    const TBlock block;
+    static const auto next = NextFunction<int (*)(pthread_cond_t *, pthread_mutex_t *)>("pthread_cond_wait");
+    return next(condition, mutex);
+}
+
+extern "C" int pthread_cond_timedwait(pthread_cond_t *condition, pthread_mutex_t *mutex,
+                                      const timespec *until)
+{
+    const TBlock block;
+    using TWait = int (*)(pthread_cond_t *, pthread_mutex_t *, const timespec *);
+    static const auto next = NextFunction<TWait>("pthread_cond_timedwait");
+    return next(condition, mutex, until);
+}
+
+extern "C" int pthread_cond_clockwait(pthread_cond_t *condition, pthread_mutex_t *mutex, clockid_t clock,
+                                      const timespec *until)
+{
+    const TBlock block;
+    using TWait = int (*)(pthread_cond_t *, pthread_mutex_t *, clockid_t, const timespec *);
+    static const auto next = NextFunction<TWait>("pthread_cond_clockwait");
+    return next(condition, mutex, clock, until);
+}
+
 // Qt's mutexes wait through the futex system call.
 extern "C" long syscall(long number, ...)
 {
@@ -342,9 +396,13 @@ extern "C" long syscall(long number, ...)
         argument = va_arg(list, long);
     va_end(list);
     const int operation = static_cast<int>(arguments[1]) & FUTEX_CMD_MASK;
-    if (number == SYS_futex && (operation == FUTEX_WAIT || operation == FUTEX_WAIT_BITSET) &&
-        OnProgramThread())
-        ++Blocks;
     static const auto next = NextFunction<long (*)(long, ...)>("syscall");
-    return next(number, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]);
+    const auto call = [&] {
+        return next(number, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4],
+                    arguments[5]);
+    };
+    if (number != SYS_futex || (operation != FUTEX_WAIT && operation != FUTEX_WAIT_BITSET))
+        return call();
+    const TBlock block;
+    return call();
 }
