@@ -12,8 +12,9 @@ usage() {
     cat <<'USAGE'
 Usage: ./bench.sh [--quick] [--save] | --soak [SECONDS] | --profile [trixie|forky]
 Builds the benchmark (build-ci/) and weighs the program against anchors run beside it.
-  (no option)          three runs on X11 (Xvfb) and on Wayland (Weston, mutter, KWin), medians;
-                       prints every figure, then all of them as Markdown tables (about 6 minutes)
+  (no option)          three runs on X11 (Xvfb) and on Wayland (Weston with pixman and with GL,
+                       mutter, KWin), medians; prints every figure, then all of them as Markdown
+                       tables (about 8 minutes)
   --quick              a few seconds, once: a smoke check
   --save               puts the figures into the docs: the summary into docs/benchmark.md,
                        every figure into docs/benchmark-figures.md
@@ -166,13 +167,15 @@ commit=$(git rev-parse --short HEAD 2>/dev/null || echo "not a git checkout")
 git diff --quiet HEAD 2>/dev/null || commit="$commit with changes not committed"
 display_run x11 "X11 (Xvfb)" tests/support/on-xvfb.sh
 display_run weston "Wayland (Weston, headless, pixman)" tests/support/on-wayland.sh weston
+display_run weston-gl "Wayland (Weston, headless, GL on llvmpipe)" tests/support/on-wayland.sh weston-gl
 display_run mutter "Wayland (mutter, headless)" dbus-run-session -- tests/support/on-wayland.sh mutter
 display_run kwin "Wayland (KWin, virtual)" dbus-run-session -- tests/support/on-wayland.sh kwin
 source /etc/os-release
 cat >"$runtime/about" <<ABOUT
 \`./bench.sh${quick:+ $quick}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(qtpaths6 --qt-version),
-Xvfb $(version xvfb), Weston $(version weston), mutter $(version mutter), KWin $(version kwin-wayland).
+Xvfb $(version xvfb), Weston $(version weston), Mesa $(version libgl1-mesa-dri), mutter $(version mutter),
+KWin $(version kwin-wayland).
 Each ratio is the median of the runs' own ratios, every anchor measured in the same run.
 ABOUT
-/usr/bin/python3 bench/report.py ${save:+--save "$save"} "$runtime" "$runtime/about" x11 weston mutter kwin
+/usr/bin/python3 bench/report.py ${save:+--save "$save"} "$runtime" "$runtime/about" x11 weston weston-gl mutter kwin
 exit $failed

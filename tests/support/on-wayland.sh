@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Runs a command on Qt's Wayland plugin against a headless compositor of its
-# own: on-wayland.sh weston|kwin|mutter|sway|labwc COMMAND...
+# own: on-wayland.sh weston|weston-gl|kwin|mutter|sway|labwc COMMAND...
 # A private runtime folder and socket, no X display to fall back on. KWin and
 # mutter want a session bus: run them inside dbus-run-session. The command
 # finds the compositor's process in SOLAR_COMPOSITOR_PID and what it printed in
@@ -16,12 +16,16 @@ export XDG_RUNTIME_DIR="$runtime"
 log="$runtime/compositor.log"
 socket=solar
 case $compositor in
-weston)
+weston | weston-gl)
     # --debug lets weston-screenshooter take the compositor's pictures. The
-    # software renderer is chosen by --renderer where Weston has it (12 on),
-    # by --use-pixman before.
-    renderer=--use-pixman
-    weston --help 2>&1 | grep -q -- '--renderer' && renderer=--renderer=pixman
+    # renderer: pixman, a software compositor's, which holds the buffer last
+    # shown until the next comes; or GL, here on Mesa's software GL, as a GPU
+    # desktop's, which uploads a buffer and lets it go at once. Chosen by
+    # --renderer where Weston has it (12 on), by --use-pixman or --use-gl before.
+    kind=pixman
+    [ "$compositor" = weston ] || kind=gl
+    renderer=--use-$kind
+    weston --help 2>&1 | grep -q -- '--renderer' && renderer=--renderer=$kind
     weston --backend=headless-backend.so $renderer --width=1280 --height=1024 --socket=solar \
         --idle-time=0 --debug --log="$log" &
     ;;
