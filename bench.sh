@@ -10,14 +10,15 @@ cd "$(dirname "$0")"
 
 usage() {
     cat <<'USAGE'
-Usage: ./bench.sh [--quick] [--save] | --soak [SECONDS] | --profile [trixie|forky]
+Usage: ./bench.sh [--quick] [--save] [trixie|forky] | --soak [SECONDS] | --profile [trixie|forky]
 Builds the benchmark (build-ci/) and weighs the program against anchors run beside it.
   (no option)          three runs on X11 (Xvfb) and on Wayland (Weston with pixman and with GL,
                        mutter, KWin), medians; prints every figure, then all of them as Markdown
                        tables (about 8 minutes)
   --quick              a few seconds, once: a smoke check
   --save               puts the figures into the docs: the summary into docs/benchmark.md,
-                       every figure into docs/benchmark-figures.md
+                       every figure into docs/benchmark-figures.md (-trixie.md, -forky.md)
+  trixie, forky        the runs on that Debian's stack, in the chroot the suite makes for it
   --soak [SECONDS]     four planets for a long while (300 s): memory flat, all still stepping
   --profile [STACK]    where a step's CPU goes, by cause (perf, as root); with trixie or forky,
                        on that Debian's Qt in its chroot
@@ -29,15 +30,16 @@ refuse() {
     echo "Try './bench.sh --help' for more information." >&2
     exit 2
 }
-quick="" save=""
+quick="" save="" stack=""
 case "${1:-}" in
 -h | --help) usage; exit 0 ;;
-"" | --quick | --save)
+"" | --quick | --save | [!-]*)
     while [ $# -gt 0 ]; do
         case $1 in
         --quick) quick=--quick ;;
         --save) save=docs ;;
-        *) refuse "unexpected argument '$1'" ;;
+        -*) refuse "unexpected argument '$1'" ;;
+        *) [ -z "$stack" ] || refuse "unexpected argument '$1'"; stack=$1 ;;
         esac
         shift
     done
@@ -47,6 +49,12 @@ case "${1:-}" in
 *) refuse "unknown option '$1'" ;;
 esac
 source scripts/setup.sh
+if [ -n "$stack" ]; then
+    case " ${STACKS[*]} " in
+    *" $stack "*) ;;
+    *) refuse "no stack $stack; the stacks are: ${STACKS[*]}" ;;
+    esac
+fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_preset ci
@@ -150,18 +158,36 @@ if [ "${1:-}" = "--profile" ]; then
     profile tests/support/on-wayland.sh weston
     exit
 fi
+# Where the runs are made: this machine, or the stack's chroot (its build,
+# and a folder of the tree's, which the chroot sees too, for the tables).
+build=build-ci tables=$runtime
+if [ -n "$stack" ]; then
+    source scripts/chroot.sh
+    ensure_chroot "$stack" "$stack" amd64 "${STACK_PACKAGES[@]}"
+    in_chroot "$stack" sh -c 'cmake --preset "$0" >/dev/null && cmake --build --preset "$0" --target solar-bench solar_crash_trace' "$stack"
+    build=build-$stack tables=$PWD/build-$stack/bench-tables
+    rm -rf "$tables" && mkdir -p "$tables"
+fi
+# The command as given, here or in the chroot, with a runtime folder of its own.
+on_stack() { # COMMAND...
+    if [ -z "$stack" ]; then
+        XDG_RUNTIME_DIR=$runtime "$@"
+    else
+        in_chroot "$stack" sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@"
+    fi
+}
 # A crash of the benchmark says where (the display tests' preloaded library).
-crash_trace=LD_PRELOAD=$PWD/build-ci/tests/libsolar_crash_trace.so
+crash_trace=LD_PRELOAD=$PWD/$build/tests/libsolar_crash_trace.so
 failed=0
 # One display's run: its table into NAME.md, all it printed into NAME.out.
 display_run() { # NAME TITLE SERVER-WRAPPER...
     local name=$1 title=$2
     shift 2
     echo "== $title"
-    env "$crash_trace" XDG_RUNTIME_DIR="$runtime" "$@" build-ci/bench/solar-bench $quick \
-        --title="$title" --markdown="$runtime/$name.md" | tee "$runtime/$name.out" || failed=1
+    on_stack env "$crash_trace" "$@" "$build/bench/solar-bench" $quick \
+        --title="$title" --markdown="$tables/$name.md" | tee "$tables/$name.out" || failed=1
 }
-version() { dpkg-query -W -f='${Version}' "$1"; }
+version() { on_stack dpkg-query -W -f='${Version}' "$1"; }
 # What was built, told before the runs: the tree may change while they run.
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo "not a git checkout")
 git diff --quiet HEAD 2>/dev/null || commit="$commit with changes not committed"
@@ -170,12 +196,13 @@ display_run weston "Wayland (Weston, headless, pixman)" tests/support/on-wayland
 display_run weston-gl "Wayland (Weston, headless, GL on llvmpipe)" tests/support/on-wayland.sh weston-gl
 display_run mutter "Wayland (mutter, headless)" dbus-run-session -- tests/support/on-wayland.sh mutter
 display_run kwin "Wayland (KWin, virtual)" dbus-run-session -- tests/support/on-wayland.sh kwin
-source /etc/os-release
+source "${stack:+$CHROOT_CACHE/$stack}/etc/os-release"
 cat >"$runtime/about" <<ABOUT
-\`./bench.sh${quick:+ $quick}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(qtpaths6 --qt-version),
+\`./bench.sh${quick:+ $quick}${stack:+ $stack}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(on_stack qtpaths6 --qt-version),
 Xvfb $(version xvfb), Weston $(version weston), Mesa $(version libgl1-mesa-dri), mutter $(version mutter),
 KWin $(version kwin-wayland).
 Each ratio is the median of the runs' own ratios, every anchor measured in the same run.
 ABOUT
-/usr/bin/python3 bench/report.py ${save:+--save "$save"} "$runtime" "$runtime/about" x11 weston weston-gl mutter kwin
+/usr/bin/python3 bench/report.py ${save:+--save "$save"} ${stack:+--stack "$stack"} "$tables" "$runtime/about" \
+    x11 weston weston-gl mutter kwin
 exit $failed

@@ -8,10 +8,12 @@ every figure in a table a display. Prints both; with --save, puts the summary
 into docs/benchmark.md between its figures markers and every figure into
 docs/benchmark-figures.md, so that no figure in the docs is copied by hand.
 
-    report.py [--save DOCS] DIR ABOUT NAME...
+    report.py [--save DOCS] [--stack STACK] DIR ABOUT NAME...
         DIR holds NAME.md (the table the benchmark wrote) and NAME.out (what it
         printed, its figures as JSON on the last line) of each display's run;
-        ABOUT is a file of lines saying what was run, where.
+        ABOUT is a file of lines saying what was run, where. With a stack (a
+        Debian of the chroots), the figures go beside this machine's: between
+        that stack's markers, and into benchmark-figures-STACK.md.
 """
 import json
 import sys
@@ -109,19 +111,29 @@ def report(directory, about, names):
     return "\n".join(brief), "\n".join(full) + "\n"
 
 
-def put_between_markers(path, text):
+def markers(stack):
+    """The figures' markers in benchmark.md: this machine's, or a stack's."""
+    if not stack:
+        return BEGIN, END
+    return BEGIN.replace("figures:", f"figures of {stack}:"), END.replace("figures", f"figures of {stack}")
+
+
+def put_between_markers(path, text, stack):
+    begin, end = markers(stack)
     old = path.read_text()
-    if BEGIN not in old or END not in old:
-        sys.exit(f"{path} has no figures markers")
-    before, rest = old.split(BEGIN, 1)
-    after = rest.split(END, 1)[1]
-    path.write_text(before + BEGIN + "\n\n" + text + "\n" + END + after)
+    if begin not in old or end not in old:
+        sys.exit(f"{path} has no markers {begin} ... {end}")
+    before, rest = old.split(begin, 1)
+    after = rest.split(end, 1)[1]
+    path.write_text(before + begin + "\n\n" + text + "\n" + end + after)
 
 
 def main(arguments):
-    docs = None
+    docs = stack = None
     if arguments[:1] == ["--save"]:
         docs, arguments = Path(arguments[1]), arguments[2:]
+    if arguments[:1] == ["--stack"]:
+        stack, arguments = arguments[1], arguments[2:]
     if len(arguments) < 3:
         sys.exit(__doc__)
     brief, full = report(Path(arguments[0]), Path(arguments[1]), arguments[2:])
@@ -129,9 +141,10 @@ def main(arguments):
     print()
     print(full, end="")
     if docs:
-        put_between_markers(docs / "benchmark.md", brief)
-        (docs / "benchmark-figures.md").write_text(LICENCE + "\n" + full)
-        print(f"figures saved in {docs / 'benchmark.md'} and {docs / 'benchmark-figures.md'}")
+        every = docs / (f"benchmark-figures-{stack}.md" if stack else "benchmark-figures.md")
+        put_between_markers(docs / "benchmark.md", brief, stack)
+        every.write_text(LICENCE + "\n" + full)
+        print(f"figures saved in {docs / 'benchmark.md'} and {every}")
 
 
 if __name__ == "__main__":
