@@ -50,9 +50,9 @@ case "${1:-}" in
 esac
 source scripts/setup.sh
 if [ -n "$stack" ]; then
-    case " ${STACKS[*]} " in
+    case " ${STACKS[*]:-} " in
     *" $stack "*) ;;
-    *) refuse "no stack $stack; the stacks are: ${STACKS[*]}" ;;
+    *) refuse "unexpected argument '$stack' (the stacks are: ${STACKS[*]:-none})" ;;
     esac
 fi
 
