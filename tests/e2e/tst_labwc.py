@@ -5,23 +5,27 @@
 """The real program natively on labwc (wlroots, a stacking desktop),
 headless: "Settings", "Ok", "Start", "Pause" and "Exit" by keys, the planets
 painted once for each frame labwc asks for; ten seconds on another desktop
-and back, the planets moving again; Exit at random moments, each end clean.
+and back, the planets moving again; Exit at random moments, each end clean;
+"Ok", Alt+F4 and Exit with a frame in flight held (frames_held.py).
 Keys come from wtype, screenshots from grim; labwc has no command interface
 of its own, so which windows stand is read from the program's protocol trace,
-and the desktops are changed by the keys on-wayland.sh binds (Super+1, +2).
+and the desktops are changed, and a window closed, by the keys on-wayland.sh
+binds (Super+1, +2; Alt+F4).
 
-Run by on-wayland.sh labwc. Usage: tst_labwc.py PROGRAM
+Run by on-wayland.sh labwc. Usage: tst_labwc.py PROGRAM FRAME_HOLD_LIBRARY
 """
 
 import sys
 import time
 import unittest
 
+from frames_held import FramesHeldTests
 from patience import wait_for
 from picture import YELLOW, picture_mismatch
 from wlroots_desktop import Screenshot, WlrootsSession, keys
 
 PROGRAM = sys.argv.pop(1)
+FRAME_HOLD = sys.argv.pop(1)  # preloaded, holds its frames in flight and catches a window going then
 HIDDEN_SPELL = 10  # seconds on another desktop: the scenario's length, not a wait for anything
 
 
@@ -42,23 +46,36 @@ def sun_shows():
     return shot.bounds(YELLOW, {"x": 0, "y": 0, "width": shot.width, "height": shot.height}) is not None
 
 
-class LabwcTest(WlrootsSession):
+class LabwcTest(FramesHeldTests, WlrootsSession):
     PROGRAM = PROGRAM
+    FRAME_HOLD = FRAME_HOLD
     # What Qt 6.8 and later say of the keymap-less virtual keyboards wtype
     # adds and takes away: labwc's (wlroots') doing, not the program's.
     QT_NOTES = ("qt.qpa.wayland: unknown keymap format: 0",)
 
-    def start_planets(self):
-        """"Settings", speeds 1/10 to 4/10 and "Ok", then "Start", by keys alone."""
+    def choose_settings(self, press=lambda: keys("-k", "space"), speeds=True):
+        """"Settings", speeds 1/10 to 4/10 and "Ok" (the space bar, or press),
+        by keys alone; without speeds, the ones chosen before, and the focus
+        where the dialog kept it, on "Ok"."""
         focused = self.program.focus_changes()
         keys("-M", "alt", "-k", "s", "-m", "alt")
         self.assertTrue(wait_for(lambda: dialog_open(self.program)), "no dialog; " + self.program.how_it_stands())
         self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "the dialog gets no keyboard")
-        keys("-k", "Down", "-k", "Tab", "-k", "2", "-k", "Tab", "-k", "3", "-k", "Tab", "-k", "4", "-k", "Tab")
+        if speeds:
+            keys("-k", "Down", "-k", "Tab", "-k", "2", "-k", "Tab", "-k", "3", "-k", "Tab", "-k", "4", "-k", "Tab")
         focused = self.program.focus_changes()
-        keys("-k", "space")
-        self.assertTrue(wait_for(lambda: not dialog_open(self.program)), "the dialog stays")
+        press()
+        self.assertTrue(
+            wait_for(lambda: not dialog_open(self.program)), "the dialog stays; " + self.program.how_it_stands()
+        )
         self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard back")
+
+    def close_by_the_desktop(self):
+        keys("-M", "alt", "-k", "F4", "-m", "alt")
+
+    def start_planets(self):
+        """"Settings", speeds 1/10 to 4/10 and "Ok", then "Start", by keys alone."""
+        self.choose_settings()
         self.menu("s")
         self.assertTrue(self.moves(), "the planets do not move; " + self.program.how_it_stands())
 

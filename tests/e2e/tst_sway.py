@@ -312,7 +312,7 @@ class SwayOutputsTest(SwaySession):
                 self.assertTrue(wait_for(lambda: window("Form2")), "no dialog; " + self.program.how_it_stands())
                 self.assertEqual(output_of("Form2"), output)
                 swaymsg('[title="^Form2$"]', "kill")  # as its close box: nothing changes
-                self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays; " + self.program.how_it_stands())
+                self.assertTrue(wait_for(lambda: not window("Form2")), "the dialog stays")
                 wait_for(lambda: not picture_mismatch(Screenshot(output), scale))
                 mismatch = picture_mismatch(Screenshot(output), scale)
                 self.assertIsNone(mismatch, mismatch)

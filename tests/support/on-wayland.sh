@@ -78,7 +78,8 @@ sway)
         $as_user sway -c "$runtime/sway.config" >"$log" 2>&1 &
     ;;
 labwc)
-    # Two desktops, changed by Super+1 and Super+2; no other bindings.
+    # Two desktops, changed by Super+1 and Super+2, and Alt+F4 to close a
+    # window; no other bindings.
     mkdir "$runtime/labwc"
     cat >"$runtime/labwc/rc.xml" <<'RC'
 <?xml version="1.0"?>
@@ -87,6 +88,7 @@ labwc)
   <keyboard>
     <keybind key="W-1"><action name="GoToDesktop" to="1" /></keybind>
     <keybind key="W-2"><action name="GoToDesktop" to="2" /></keybind>
+    <keybind key="A-F4"><action name="Close" /></keybind>
   </keyboard>
 </labwc_config>
 RC
