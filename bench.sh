@@ -20,8 +20,8 @@ Builds the benchmark (build-ci/) and weighs the program against anchors run besi
                        every figure into docs/benchmark-figures.md (-trixie.md, -forky.md)
   trixie, forky        the runs on that Debian's stack, in the chroot the suite makes for it
   --soak [SECONDS]     four planets for a long while (300 s): memory flat, all still stepping
-  --profile [STACK]    where a step's CPU goes, by cause (perf, as root); with trixie or forky,
-                       on that Debian's Qt in its chroot
+  --profile [STACK]    where a step's CPU goes, by cause (perf, as root), on X11 and each Wayland
+                       compositor; with trixie or forky, on that Debian's stack in its chroot
   -h, --help           shows this and ends
 USAGE
 }
@@ -154,8 +154,14 @@ if [ "${1:-}" = "--profile" ]; then
     fi
     echo "== X11 (Xvfb): CPU per step under the profiler, by cause"
     profile tests/support/on-xvfb.sh
-    echo "== Wayland (Weston, headless): CPU per step under the profiler, by cause"
+    echo "== Wayland (Weston, headless, pixman): CPU per step under the profiler, by cause"
     profile tests/support/on-wayland.sh weston
+    echo "== Wayland (Weston, headless, GL on llvmpipe): CPU per step under the profiler, by cause"
+    profile tests/support/on-wayland.sh weston-gl
+    echo "== Wayland (mutter, headless): CPU per step under the profiler, by cause"
+    profile dbus-run-session -- tests/support/on-wayland.sh mutter
+    echo "== Wayland (KWin, virtual): CPU per step under the profiler, by cause"
+    profile dbus-run-session -- tests/support/on-wayland.sh kwin
     exit
 fi
 # Where the runs are made: this machine, or the stack's chroot (its build,
