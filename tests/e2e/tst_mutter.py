@@ -14,9 +14,7 @@ Run by on-wayland.sh mutter inside dbus-run-session.
 Usage: tst_mutter.py PROGRAM APP_ID SLOW_CLOSE_LIBRARY FRAME_HOLD_LIBRARY
 """
 
-import os
 import random
-import signal
 import subprocess
 import sys
 import time
