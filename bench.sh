@@ -186,22 +186,24 @@ on_stack() { # COMMAND...
 crash_trace=LD_PRELOAD=$PWD/$build/tests/libsolar_crash_trace.so
 failed=0
 # One display's run: its table into NAME.md, all it printed into NAME.out.
-display_run() { # NAME TITLE SERVER-WRAPPER...
-    local name=$1 title=$2
-    shift 2
+# KEPT says whether the compositor keeps the buffer shown (software) or not.
+display_run() { # NAME TITLE KEPT|LET-GO SERVER-WRAPPER...
+    local name=$1 title=$2 kept=""
+    [ "$3" = kept ] && kept=--buffers-kept
+    shift 3
     echo "== $title"
-    on_stack env "$crash_trace" "$@" "$build/bench/solar-bench" $quick \
+    on_stack env "$crash_trace" "$@" "$build/bench/solar-bench" $quick $kept \
         --title="$title" --markdown="$tables/$name.md" | tee "$tables/$name.out" || failed=1
 }
 version() { on_stack dpkg-query -W -f='${Version}' "$1"; }
 # What was built, told before the runs: the tree may change while they run.
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo "not a git checkout")
 git diff --quiet HEAD 2>/dev/null || commit="$commit with changes not committed"
-display_run x11 "X11 (Xvfb)" tests/support/on-xvfb.sh
-display_run weston "Wayland (Weston, headless, pixman)" tests/support/on-wayland.sh weston
-display_run weston-gl "Wayland (Weston, headless, GL on llvmpipe)" tests/support/on-wayland.sh weston-gl
-display_run mutter "Wayland (mutter, headless)" dbus-run-session -- tests/support/on-wayland.sh mutter
-display_run kwin "Wayland (KWin, virtual)" dbus-run-session -- tests/support/on-wayland.sh kwin
+display_run x11 "X11 (Xvfb)" let-go tests/support/on-xvfb.sh
+display_run weston "Wayland (Weston, headless, pixman)" kept tests/support/on-wayland.sh weston
+display_run weston-gl "Wayland (Weston, headless, GL on llvmpipe)" let-go tests/support/on-wayland.sh weston-gl
+display_run mutter "Wayland (mutter, headless)" kept dbus-run-session -- tests/support/on-wayland.sh mutter
+display_run kwin "Wayland (KWin, virtual)" kept dbus-run-session -- tests/support/on-wayland.sh kwin
 source "${stack:+$CHROOT_CACHE/$stack}/etc/os-release"
 cat >"$runtime/about" <<ABOUT
 \`./bench.sh${quick:+ $quick}${stack:+ $stack}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(on_stack qtpaths6 --qt-version),

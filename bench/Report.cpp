@@ -164,13 +164,21 @@ const auto BareStepsOf = [](const TFigures &f) { return f.BareStepsPerSecond; };
 const auto StepsOf = [](const TFigures &f) {
     return std::accumulate(f.StepsPerSecond.begin(), f.StepsPerSecond.end(), 0.0) / 4;
 };
+// A step's CPU split in two: the bare hand-over's, and the rest laid on the
+// frames shown. The rest holds the steps' own drawing too, a few us a step on
+// every display alike.
+const auto FrameCpuOf = [](const TFigures &f) {
+    const double frames = f.FramesWith.at(4).PerSecond;
+    return frames > 0 ? (f.CpuPerStep - f.BareCpuPerStep) * 4 * StepsOf(f) / frames : Missing;
+};
 
 class TRunsReport
 {
 public:
     TRunsReport(const std::vector<TFigures> &runs, const TReportPlan &plan)
-        : FRuns(runs), FOnX11(plan.OnX11), FRefresh(QGuiApplication::primaryScreen()->refreshRate()),
-          FPeriodMs(1000 / FRefresh), FReport(plan.MarkdownFile)
+        : FRuns(runs), FOnX11(plan.OnX11), FBuffersKept(plan.BuffersKept),
+          FRefresh(QGuiApplication::primaryScreen()->refreshRate()), FPeriodMs(1000 / FRefresh),
+          FReport(plan.MarkdownFile)
     {
         FReport.Heading(plan.Title, QStringLiteral("Median of %1 run(s) on %2; screen refresh %3 Hz")
                                         .arg(runs.size())
@@ -202,13 +210,15 @@ public:
         FReport.RatioRow(QStringLiteral("CPU per step against the floor"), Figure(CpuOf), us,
                          Ratio(CpuOf, FloorCpuOf), QStringLiteral("floor"), AtMost(FOnX11 ? 1.15 : 1.25));
         FReport.RatioRow(QStringLiteral("CPU per step against the expert port"), Figure(CpuOf), us,
-                         Ratio(CpuOf, ExpertCpuOf), QStringLiteral("expert Qt port"), AtMost(0.75));
+                         Ratio(CpuOf, ExpertCpuOf), QStringLiteral("expert Qt port"),
+                         AtMost(FBuffersKept ? 0.75 : 0.6));
         FReport.RatioRow(QStringLiteral("CPU per step against the naive port"), Figure(CpuOf), us,
                          Ratio(CpuOf, NaiveCpuOf), QStringLiteral("naive Qt port"), AtMost(0.5));
         FReport.RatioRow(QStringLiteral("floor: CPU per step"), Figure(FloorCpuOf), us,
                          Ratio(FloorCpuOf, BareCpuOf), QStringLiteral("bare"));
         FReport.RatioRow(QStringLiteral("Qt hand-over: CPU per step"), Figure(QtCpuOf), us,
                          Ratio(QtCpuOf, BareCpuOf), QStringLiteral("bare"));
+        FReport.Row(QStringLiteral("CPU per frame beyond the bare hand-over"), Figure(FrameCpuOf), us);
     }
 
     // The frames with that many running; the fewest and the most running in full.
@@ -322,6 +332,7 @@ private:
 
     const std::vector<TFigures> &FRuns;
     const bool FOnX11;
+    const bool FBuffersKept;
     const double FRefresh;
     const double FPeriodMs;
     TReport FReport;

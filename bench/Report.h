@@ -14,7 +14,10 @@
 struct TReportPlan
 {
     std::vector<int> Scales;
-    bool OnX11 = false;   // frames at the server, keys pressed there, probes run
+    bool OnX11 = false; // frames at the server, keys pressed there, probes run
+    // The compositor keeps the buffer last shown until the next one comes, as
+    // software compositors do, and Qt copies the whole window every frame.
+    bool BuffersKept = false;
     QString Title;        // the display, as the Markdown section's heading
     QString MarkdownFile; // where the table goes; none if empty
 };

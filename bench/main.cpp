@@ -52,7 +52,7 @@ int Profile(const QString &what, std::chrono::milliseconds time)
 }
 
 // Three runs of every spell; with quick, one short run of fewer.
-int Benchmark(bool quick, const QString &title, const QString &markdownFile)
+int Benchmark(bool quick, bool buffersKept, const QString &title, const QString &markdownFile)
 {
     const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     TRunPlan plan;
@@ -66,7 +66,7 @@ int Benchmark(bool quick, const QString &title, const QString &markdownFile)
     for (int i = 0; i < (quick ? 1 : 3); ++i)
         runs.push_back(MeasureOnce(plan));
     const QString heading = title.isEmpty() ? QGuiApplication::platformName() : title;
-    return Report(runs, {plan.Scales, onX11, heading, markdownFile}) ? 0 : 1;
+    return Report(runs, {plan.Scales, onX11, buffersKept, heading, markdownFile}) ? 0 : 1;
 }
 
 } // namespace
@@ -78,6 +78,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QCommandLineParser parser;
     QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few seconds, once: a smoke check."));
+    QCommandLineOption buffersKept(QStringLiteral("buffers-kept"),
+                                   QStringLiteral("The compositor keeps the buffer shown until the next "
+                                                  "(software): the targets allow for Qt's copy."));
     QCommandLineOption title(QStringLiteral("title"), QStringLiteral("The display, as the table's heading."),
                              QStringLiteral("text"));
     QCommandLineOption markdown(QStringLiteral("markdown"),
@@ -88,7 +91,7 @@ int main(int argc, char *argv[])
     QCommandLineOption profile(QStringLiteral("profile"),
                                QStringLiteral("One spell of program, bare or qt, told to a recording perf."),
                                QStringLiteral("what"));
-    parser.addOptions({quick, title, markdown, probe, profile});
+    parser.addOptions({quick, buffersKept, title, markdown, probe, profile});
     parser.addHelpOption();
     parser.process(application);
 
@@ -96,5 +99,6 @@ int main(int argc, char *argv[])
         return RunProbeMode(parser.value(probe));
     if (parser.isSet(profile))
         return Profile(parser.value(profile), 5000ms);
-    return Benchmark(parser.isSet(quick), parser.value(title), parser.value(markdown));
+    return Benchmark(parser.isSet(quick), parser.isSet(buffersKept), parser.value(title),
+                     parser.value(markdown));
 }

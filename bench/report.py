@@ -22,6 +22,9 @@ from pathlib import Path
 BEGIN = "<!-- figures: written by ./bench.sh --save, not by hand -->"
 END = "<!-- end of figures -->"
 WAYLAND_TO_X11 = 1.2  # target: a compositor's CPU per step within this of X11's
+# Target: a frame on a compositor that lets buffers go at once (a GPU's) within
+# this of an X11 frame; where the compositor keeps them, Qt's copy weighs on it.
+FRAME_TO_X11 = {"weston-gl": 1.5}
 # The written file's own header; reuse is not to take it for this file's.
 # REUSE-IgnoreStart
 LICENCE = ("<!-- SPDX-FileCopyrightText: 2026 The Solar system developers -->\n"
@@ -46,6 +49,7 @@ SUMMARY = [
     ("first frame to a minimal window's", ["first frame"], "ratio"),
     ("peak memory to a minimal window's", ["peak memory"], "ratio"),
     ("exit with four running, ms", ["exit with four running"], "value"),
+    ("CPU per frame beyond the bare hand-over, us", ["CPU per frame beyond the bare hand-over"], "value"),
 ]
 
 
@@ -65,18 +69,24 @@ def cell(figure, shown):
     return text
 
 
-def wayland_to_x11(runs):
+def to_x11(runs, label, figure, target_of):
+    """A summary row: each Wayland display's figure to X11's, judged against
+    the target that target_of gives the display's name, if any."""
     x11 = runs.get("x11")
-    if not x11 or not x11.get("CPU per step"):
+    if not x11 or not x11.get(figure):
         return None
-    row = ["CPU per step to X11's"]
+    row = [label]
     for name, run in runs.items():
-        if name == "x11" or not run.get("CPU per step"):
+        if name == "x11" or not run.get(figure):
             row.append("" if name == "x11" else "missing")
             continue
-        ratio = run["CPU per step"]["value"] / x11["CPU per step"]["value"]
-        verdict = "met" if ratio <= WAYLAND_TO_X11 else "**MISSED**"
-        row.append(f"{ratio:.3f} (<= {WAYLAND_TO_X11}: {verdict})")
+        ratio = run[figure]["value"] / x11[figure]["value"]
+        target = target_of(name)
+        if target is None:
+            row.append(f"{ratio:.3f}")
+            continue
+        verdict = "met" if ratio <= target else "**MISSED**"
+        row.append(f"{ratio:.3f} (<= {target}: {verdict})")
     return row
 
 
@@ -89,9 +99,11 @@ def summary(runs, titles):
             cells.append(cell(run[name], shown) if name else "")
         if any(cells):
             lines.append(f"| {label} | " + " | ".join(cells) + " |")
-    row = wayland_to_x11(runs)
-    if row:
-        lines.append("| " + " | ".join(row) + " |")
+    for row in (to_x11(runs, "CPU per step to X11's", "CPU per step", lambda name: WAYLAND_TO_X11),
+                to_x11(runs, "CPU per frame beyond the hand-over to X11's", "CPU per frame beyond the bare hand-over",
+                       FRAME_TO_X11.get)):
+        if row:
+            lines.append("| " + " | ".join(row) + " |")
     return lines
 
 

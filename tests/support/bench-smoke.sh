@@ -16,6 +16,7 @@ echo "a smoke run" >"$work/about"
 python3 "$report" "$work" "$work/about" "$name" >"$work/report.md"
 cat "$work/report.md"
 for row in "CPU per step to the expert Qt port" "steps/s planet 4" "CPU per step against the floor" "CPU per step against the expert port" \
-    "CPU per step against the naive port" "Qt hand-over: CPU per step" "expert Qt port: frames/s"; do
+    "CPU per step against the naive port" "Qt hand-over: CPU per step" "expert Qt port: frames/s" \
+    "CPU per frame beyond the bare hand-over"; do
     grep -q "^| $row | [0-9]" "$work/report.md" || { echo "bench-smoke.sh: no row \"$row\" in the report" >&2; exit 1; }
 done
