@@ -45,7 +45,7 @@ case "${1:-}" in
     done
     set -- ;;
 --soak) [ $# -le 2 ] && [[ "${2:-300}" =~ ^[0-9]+$ ]] || refuse "--soak takes a number of seconds" ;;
---profile) [ $# -le 2 ] || refuse "unexpected argument '$3'" ;;
+--profile) [ $# -le 2 ] || refuse "unexpected argument '$3'"; stack=${2:-} ;;
 *) refuse "unknown option '$1'" ;;
 esac
 source scripts/setup.sh
@@ -66,13 +66,21 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 
-# A spell's benchmark in the stack's chroot, with a runtime directory of its
-# own, under COMMAND (a server wrapper, with env and assignments before it).
-chroot_spell() { # SPELL COMMAND...
-    local spell=$1
-    shift
-    in_chroot "$stack" sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@" \
-        "build-$stack/bench/solar-bench" --profile=$spell
+# Where the runs are made: this machine, or the stack's chroot and its build.
+build=build-ci
+if [ -n "$stack" ]; then
+    source scripts/chroot.sh
+    ensure_chroot "$stack" "$stack" amd64 "${STACK_PACKAGES[@]}"
+    in_chroot "$stack" sh -c 'cmake --preset "$0" >/dev/null && cmake --build --preset "$0" --target solar-bench solar_crash_trace' "$stack"
+    build=build-$stack
+fi
+# The command as given, here or in the chroot, with a runtime folder of its own.
+on_stack() { # COMMAND...
+    if [ -z "$stack" ]; then
+        XDG_RUNTIME_DIR=$runtime "$@"
+    else
+        in_chroot "$stack" sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@"
+    fi
 }
 
 # Records one spell for its measured 5 s only, with call chains, into
@@ -86,15 +94,15 @@ record_spell() { # NAME SPELL SERVER-WRAPPER...
     mkfifo "$fifos/ctl" "$fifos/ack"
     local perf_record=(perf record -q -e cpu-clock -F 4999 --call-graph dwarf,16384 -D -1
         --control="fifo:$fifos/ctl,$fifos/ack" -o "$runtime/$name.data")
+    local control=(env SOLAR_PERF_CONTROL="$fifos/ctl" SOLAR_PERF_ACK="$fifos/ack")
     if [ -z "$stack" ]; then
-        SOLAR_PERF_CONTROL=$fifos/ctl SOLAR_PERF_ACK=$fifos/ack XDG_RUNTIME_DIR=$runtime "$@" \
-            "${perf_record[@]}" -- build-ci/bench/solar-bench --profile=$spell >"$runtime/$name.cpu"
+        on_stack "${control[@]}" "$@" "${perf_record[@]}" -- "$build/bench/solar-bench" --profile=$spell \
+            >"$runtime/$name.cpu"
         perf script -i "$runtime/$name.data" -F comm,tid,ip,sym,dso 2>/dev/null >"$runtime/$name.script"
         return
     fi
-    chroot_spell "$spell" env SOLAR_PERF_CONTROL="$fifos/ctl" SOLAR_PERF_ACK="$fifos/ack" "$@" \
-        >"$runtime/$name.cpu" &
-    local program="^build-$stack/bench/solar-bench --profile=$spell\$"
+    on_stack "${control[@]}" "$@" "$build/bench/solar-bench" --profile=$spell >"$runtime/$name.cpu" &
+    local program="^$build/bench/solar-bench --profile=$spell\$"
     for _ in $(seq 300); do
         pid=$(pgrep -f "$program" | head -n 1) && break
         sleep 0.1
@@ -117,11 +125,7 @@ record_spell() { # NAME SPELL SERVER-WRAPPER...
 plain_spell() { # NAME SPELL SERVER-WRAPPER...
     local name=$1 spell=$2
     shift 2
-    if [ -z "$stack" ]; then
-        XDG_RUNTIME_DIR=$runtime "$@" build-ci/bench/solar-bench --profile=$spell >"$runtime/$name.cpu"
-    else
-        chroot_spell "$spell" "$@" >"$runtime/$name.cpu"
-    fi
+    on_stack "$@" "$build/bench/solar-bench" --profile=$spell >"$runtime/$name.cpu"
 }
 
 # The program with four planets, the bare hand-over and the hand-over in
@@ -141,17 +145,7 @@ profile() { # SERVER-WRAPPER...
 }
 if [ "${1:-}" = "--profile" ]; then
     ensure_packages linux-perf
-    stack=${2:-}
-    if [ -n "$stack" ]; then
-        source scripts/chroot.sh
-        case " ${STACKS[*]} " in
-        *" $stack "*) ;;
-        *) echo "no stack $stack; the stacks are: ${STACKS[*]}" >&2; exit 2 ;;
-        esac
-        ensure_chroot "$stack" "$stack" amd64 "${STACK_PACKAGES[@]}"
-        in_chroot "$stack" sh -c 'cmake --preset "$0" >/dev/null && cmake --build --preset "$0" --target solar-bench' "$stack"
-        echo "== on ${STACK_NAMES[$stack]}"
-    fi
+    [ -z "$stack" ] || echo "== on ${STACK_NAMES[$stack]}"
     echo "== X11 (Xvfb): CPU per step under the profiler, by cause"
     profile tests/support/on-xvfb.sh
     echo "== Wayland (Weston, headless, pixman): CPU per step under the profiler, by cause"
@@ -164,24 +158,12 @@ if [ "${1:-}" = "--profile" ]; then
     profile dbus-run-session -- tests/support/on-wayland.sh kwin
     exit
 fi
-# Where the runs are made: this machine, or the stack's chroot (its build,
-# and a folder of the tree's, which the chroot sees too, for the tables).
-build=build-ci tables=$runtime
+# The tables, where the chroot sees them too.
+tables=$runtime
 if [ -n "$stack" ]; then
-    source scripts/chroot.sh
-    ensure_chroot "$stack" "$stack" amd64 "${STACK_PACKAGES[@]}"
-    in_chroot "$stack" sh -c 'cmake --preset "$0" >/dev/null && cmake --build --preset "$0" --target solar-bench solar_crash_trace' "$stack"
-    build=build-$stack tables=$PWD/build-$stack/bench-tables
+    tables=$PWD/build-$stack/bench-tables
     rm -rf "$tables" && mkdir -p "$tables"
 fi
-# The command as given, here or in the chroot, with a runtime folder of its own.
-on_stack() { # COMMAND...
-    if [ -z "$stack" ]; then
-        XDG_RUNTIME_DIR=$runtime "$@"
-    else
-        in_chroot "$stack" sh -c 'XDG_RUNTIME_DIR=$(mktemp -d) exec "$@"' sh "$@"
-    fi
-}
 # A crash of the benchmark says where (the display tests' preloaded library).
 crash_trace=LD_PRELOAD=$PWD/$build/tests/libsolar_crash_trace.so
 failed=0

@@ -5,8 +5,9 @@
 """Where a step's CPU goes, by cause: reads `perf script` of each recorded
 spell (program, bare, qt) and the CPU per step each spell measured, and prints
 the microseconds per step of every cause, and the program's beyond the bare
-hand-over's; then the program without Qt's platform part to the bare
-hand-over. That ratio is weighed on spells run without the profiler, whose
+hand-over's; the program's by thread (Qt's display reader wakes for every
+batch of the display's events); then the program without Qt's platform part
+to the bare hand-over. That ratio is weighed on spells run without the profiler, whose
 own cost comes with every switch of threads and so weighs more on the bare
 hand-over; the profile gives only the share of Qt's platform part. Each figure is the median over the rounds, whose
 spells ran one after another.
@@ -35,10 +36,18 @@ CAUSES = [
      r"|QSocketNotifier|do_poll|do_sys_poll|ep_poll|select|clock_nanosleep"),
     ("the event loop", r"g_main_context|QEventDispatcher|QEventLoop|QTimerInfoList|QCoreApplication"),
 ]
+# A sample's thread, by the name the program's threads carry.
+THREADS = [
+    ("the GUI thread", r"^solar-bench "),
+    ("the workers", r"^solar-worker "),
+    ("Qt's display reader", r"^(WaylandEventThr|QXcbEventQueue) "),
+]
 PLATFORM = CAUSES[0][0]
 OTHER = "other"
 ORDER = [name for name, _ in CAUSES] + [OTHER]
 PATTERNS = [(name, re.compile(pattern)) for name, pattern in CAUSES]
+THREAD_PATTERNS = [(name, re.compile(pattern)) for name, pattern in THREADS]
+THREAD_ORDER = [name for name, _ in THREADS] + [OTHER]
 
 
 def samples(script):
@@ -64,12 +73,16 @@ def cause_of(chain):
     return OTHER
 
 
-def breakdown(directory, name):
-    """Microseconds per step of each cause in one spell, their sum last."""
+def thread_of(chain):
+    return next((name for name, pattern in THREAD_PATTERNS if pattern.search(chain[0])), OTHER)
+
+
+def breakdown(directory, name, sort=cause_of, order=ORDER):
+    """Microseconds per step of each cause (or thread) in one spell, their sum last."""
     cpu = float((directory / f"{name}.cpu").read_text().split()[-1])
-    counts = Counter(cause_of(chain) for chain in samples((directory / f"{name}.script").read_text()))
+    counts = Counter(sort(chain) for chain in samples((directory / f"{name}.script").read_text()))
     total = sum(counts.values())
-    return {cause: cpu * counts[cause] / total if total else 0.0 for cause in ORDER} | {"all": cpu}
+    return {key: cpu * counts[key] / total if total else 0.0 for key in order} | {"all": cpu}
 
 
 def ours_to_bare(program, bare, platform_share):
@@ -98,6 +111,9 @@ def main():
     profiled = statistics.median(ours_to_bare(p["all"], b["all"], share)
                                  for p, b, share in zip(spells["program"], spells["bare"], shares))
     ours = statistics.median(ours_to_bare(p, b, share) for p, b, share in zip(plain["program"], plain["bare"], shares))
+    threads = [breakdown(directory, f"program-{r}", thread_of, THREAD_ORDER) for r in rounds]
+    print("the program's us per step, by thread: " + ", ".join(
+        f"{thread} {statistics.median(b[thread] for b in threads):.1f}" for thread in THREAD_ORDER))
     print(f"Qt's platform part: {100 * statistics.median(shares):.0f} % of the program's CPU. Without the profiler: "
           f"the program {statistics.median(plain['program']):.1f} us a step, the bare hand-over "
           f"{statistics.median(plain['bare']):.1f}; the rest to the bare hand-over: {ours:.2f} "

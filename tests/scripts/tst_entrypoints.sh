@@ -47,4 +47,5 @@ expect 2 "takes a number of seconds" --soak soon
 expect 2 "unexpected argument" --quick twice
 expect 2 "unexpected argument 'docs'" --save docs
 expect 2 "unexpected argument 'bookworm'" bookworm
+expect 2 "unexpected argument 'bookworm'" --profile bookworm
 exit $failed
