@@ -80,6 +80,11 @@ def to_x11(runs, label, figure, target_of):
         if name == "x11" or not run.get(figure):
             row.append("" if name == "x11" else "missing")
             continue
+        # A difference of spells can come out at or below zero; its ratio
+        # would pass any target.
+        if min(run[figure]["value"], x11[figure]["value"]) <= 0:
+            row.append("not weighed: a figure at or below zero")
+            continue
         ratio = run[figure]["value"] / x11[figure]["value"]
         target = target_of(name)
         if target is None:

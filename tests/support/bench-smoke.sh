@@ -4,7 +4,8 @@
 
 # The benchmark's smoke run: one quick run on a display, then its report as
 # bench.sh makes it. Passes if the run had every figure and anchor (exit 0)
-# and the Markdown report holds a row for each anchor; never weighs a figure.
+# and the Markdown report holds a row for each anchor; never weighs a figure
+# (a frame's CPU, a difference of two spells, may come out below zero).
 #   bench-smoke.sh REPORT.PY NAME COMMAND...   (COMMAND runs the benchmark)
 set -eu
 report=$1 name=$2
@@ -18,5 +19,5 @@ cat "$work/report.md"
 for row in "CPU per step to the expert Qt port" "steps/s planet 4" "CPU per step against the floor" "CPU per step against the expert port" \
     "CPU per step against the naive port" "Qt hand-over: CPU per step" "expert Qt port: frames/s" \
     "CPU per frame beyond the bare hand-over"; do
-    grep -q "^| $row | [0-9]" "$work/report.md" || { echo "bench-smoke.sh: no row \"$row\" in the report" >&2; exit 1; }
+    grep -Eq "^\| $row \| -?[0-9]" "$work/report.md" || { echo "bench-smoke.sh: no row \"$row\" in the report" >&2; exit 1; }
 done
