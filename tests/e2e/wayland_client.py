@@ -91,7 +91,7 @@ def commits_too_soon(frames, patience):
 def tells_of_typing(m):
     """A keyboard event, or a window's surface made or ended."""
     if m.interface == "wl_keyboard":
-        return m.name in ("enter", "leave", "key", "modifiers")
+        return m.name in ("keymap", "enter", "leave", "key", "modifiers")
     return m.sent and (m.name in ("get_xdg_surface", "get_popup") or (m.interface, m.name) == ("wl_surface", "destroy"))
 
 
