@@ -8,7 +8,7 @@
 #include "Unit1.h"
 #include "anchors/ExpertPort.h"
 #include "anchors/NaivePort.h"
-#include "platform/FramesInFlight.h"
+#include "platform/DisplayProtocol.h"
 #include "support/PaintCounter.h"
 #include "support/Process.h"
 #include "support/Program.h"

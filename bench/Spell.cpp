@@ -6,8 +6,8 @@
 #include "Unit1.h"
 #include "XServer.h"
 #include "platform/Thread.h"
+#include "platform/Thread_p.h"
 #include "support/PaintCounter.h"
-#include "support/ThreadProbe.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -61,7 +61,7 @@ std::vector<TStepCounter> StepCounters(const std::vector<TThread *> &workers)
 {
     std::vector<TStepCounter> counters;
     for (TThread *worker : workers)
-        counters.push_back([worker] { return TThreadProbe::RequestStats(*worker).Served; });
+        counters.push_back([worker] { return TThreadPrivate::RequestStats(*worker).Served; });
     return counters;
 }
 

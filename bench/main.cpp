@@ -18,7 +18,7 @@
 #include "Report.h"
 #include "anchors/BareHandOver.h"
 #include "anchors/QtHandOver.h"
-#include "platform/X11Frames.h"
+#include "platform/DisplayProtocol.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -74,7 +74,7 @@ int Benchmark(bool quick, bool buffersKept, const QString &title, const QString 
 int main(int argc, char *argv[])
 {
     if (!ProbeKeepsQtDefaults())
-        SendFramesThroughTheConnection(); // as the program does
+        PrepareDisplayProtocols(); // as the program does
     QApplication application(argc, argv);
     QCommandLineParser parser;
     QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few seconds, once: a smoke check."));

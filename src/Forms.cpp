@@ -7,7 +7,7 @@ TForms::TForms()
 {
     FForm1 = std::make_unique<TForm1>();
     Form1 = FForm1.get();
-    FForm2 = std::make_unique<TForm2>();
+    FForm2 = std::make_unique<TForm2>(FForm1.get());
     Form2 = FForm2.get();
 }
 

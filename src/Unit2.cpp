@@ -3,8 +3,7 @@
 
 #include "Unit2.h"
 
-#include "Unit1.h"
-#include "platform/FramesInFlight.h"
+#include "platform/DisplayProtocol.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -20,7 +19,7 @@ constexpr QPoint DesignedPosition(840, 319);
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : QDialog(parent)
+TForm2::TForm2(QWidget *mainWindow, QWidget *parent) : QDialog(parent), FMainWindow(mainWindow)
 {
     setupUi(this);
     // Adding the items chose the first; the lists start with none chosen.
@@ -74,8 +73,8 @@ void TForm2::CloseUnlessResultNone()
 // Ok, Cancel and the window's own close all end here. The dialog goes once
 // the compositor's frames it asked for are taken: Qt 6.4's Wayland plugin
 // takes them on a thread of its own, and a window hidden while one is being
-// taken is used after it is freed (FramesInFlight.h names the upstream
-// mend). The wait runs the event loop, so a close asked for meanwhile (Ok
+// taken is used after it is freed (wayland/FramesInFlight.h names the
+// upstream mend). The wait runs the event loop, so a close asked for meanwhile (Ok
 // pressed twice) comes here again: it is left to the one under way.
 void TForm2::done(int result)
 {
@@ -119,10 +118,10 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
 // a blocked main window that ignores every attempt to activate it.
 void TForm2::StayWithMainWindow()
 {
-    if (!Form1)
+    if (!FMainWindow)
         return;
     winId();
-    windowHandle()->setTransientParent(Form1->windowHandle());
+    windowHandle()->setTransientParent(FMainWindow->windowHandle());
 }
 
 // Before the first showing the frame's own position is not known yet (it
@@ -131,7 +130,7 @@ void TForm2::PlaceOnMonitor()
 {
     const QRect frame(pos(), frameGeometry().size());
     QScreen *itsMonitor = QGuiApplication::screenAt(frame.topLeft());
-    QScreen *mainMonitor = Form1 ? Form1->screen() : itsMonitor;
+    QScreen *mainMonitor = FMainWindow ? FMainWindow->screen() : itsMonitor;
     if (!itsMonitor)
         itsMonitor = mainMonitor;
     if (!mainMonitor)

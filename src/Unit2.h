@@ -8,6 +8,7 @@
 #include "ui_Unit2.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class TForm2 : public QDialog, public Ui::TForm2
 {
@@ -16,11 +17,11 @@ class TForm2 : public QDialog, public Ui::TForm2
 public:
     enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
-    explicit TForm2(QWidget *parent = nullptr);
+    // Opens on the main window's monitor and goes with it (minimised, restored).
+    explicit TForm2(QWidget *mainWindow, QWidget *parent = nullptr);
 
     // Shows the dialog, serving events until it closes; returns the result.
     int ShowModal();
-    int ModalResult() const { return FModalResult; }
     // Closes the dialog with that result, once its frames in flight are taken.
     void done(int result) override;
 
@@ -42,10 +43,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class TForm2Private; // Unit2_p.h
     void CloseUnlessResultNone();
     void StayWithMainWindow();
     void PlaceOnMonitor();
 
+    QPointer<QWidget> FMainWindow;
     int FModalResult = mrNone;
     // Set while the dialog waits to go (done).
     bool FClosing = false;

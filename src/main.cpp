@@ -3,17 +3,16 @@
 
 // Start-up: the command line, the application, the main window, the hidden
 // settings dialog, then the message loop until the program is asked to end.
-// Without a display, one line says so. On Wayland, the windows go once the compositor's last frames are
-// taken, and once the program's own teardown is done, the libraries' gets a time limit.
+// What the system and its display protocol ask around that (a display that
+// is missing, the last frames, the libraries' teardown) is the platform
+// layer's: TSession and DisplayProtocol.h.
 
 #include "Forms.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
-#include "platform/DisplayConnection.h"
-#include "platform/ExitGuard.h"
-#include "platform/FramesInFlight.h"
-#include "platform/X11Frames.h"
+#include "platform/DisplayProtocol.h"
+#include "platform/Session.h"
 
 #include <QApplication>
 
@@ -43,18 +42,11 @@ bool AnswersAlone(const TCommandLine &commandLine, const QStringList &arguments)
     case TCommandLine::Version:
         return true;
     case TCommandLine::Error:
-        return !TDisplayConnection::DisplayNamed(arguments);
+        return !TSession::DisplayNamed(arguments);
     case TCommandLine::Run:
         break;
     }
     return false;
-}
-
-// Qt's Wayland plugin is the library whose teardown is known to hang. A hang
-// anywhere else is a fault to be seen, not ended in silence.
-bool TeardownMayHang()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -73,11 +65,10 @@ int main(int argc, char *argv[])
             return Answer(asked);
     }
     // Declared first, so it still stands while the application closes down.
-    TExitGuard teardown(TExitGuard::TeardownLimit);
-    SendFramesThroughTheConnection();
-    TDisplayConnection display(started);
+    TSession session(started);
+    PrepareDisplayProtocols();
     QApplication application(argc, argv);
-    display.Made();
+    session.ApplicationMade();
     NameTheApplication(argv[0]);
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLAR_APP_ID));
     // X11's window managers and task bars read the window's icon, not the entry's.
@@ -93,7 +84,6 @@ int main(int argc, char *argv[])
         Form1->show();
         exitCode = RunUntilAskedToEnd();
     }
-    if (TeardownMayHang())
-        teardown.Arm(exitCode);
+    session.ProgramEnded(exitCode);
     return exitCode;
 }

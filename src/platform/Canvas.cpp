@@ -166,8 +166,3 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     if (FOnChange && !changed.isEmpty())
         FOnChange(changed);
 }
-
-TColor TCanvas::Pixel(int x, int y) const
-{
-    return RgbToColor(FPicture.pixel(x, y));
-}

@@ -38,7 +38,6 @@ public:
 
     void Ellipse(int left, int top, int right, int bottom);
 
-    TColor Pixel(int x, int y) const;
     const QImage &Picture() const { return FPicture; }
 
 private:

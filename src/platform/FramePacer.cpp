@@ -3,27 +3,13 @@
 
 #include "platform/FramePacer.h"
 
-#include <QEvent>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 
 TFramePacer::TFramePacer(QWidget &surface, TShow show) : FSurface(surface), FShow(std::move(show)) {}
 
 TFramePacer::~TFramePacer() = default;
-
-TFramePacer::TFrameSource TFramePacer::FrameSourceFor(const QString &platformName)
-{
-    return platformName.startsWith(QLatin1String("wayland")) ? TFrameSource::Compositor : TFrameSource::Timer;
-}
-
-std::unique_ptr<TFramePacer> TFramePacer::Make(TFrameSource source, QWidget &surface, TShow show)
-{
-    if (source == TFrameSource::Compositor)
-        return std::make_unique<TCompositorPacer>(surface, std::move(show));
-    return std::make_unique<TTimerPacer>(surface, std::move(show));
-}
 
 void TFramePacer::RequestFrame()
 {
@@ -83,87 +69,4 @@ void TTimerPacer::FrameDue()
 {
     FLastDue = FDue;
     Show(TPainted::Changes);
-}
-
-TCompositorPacer::TCompositorPacer(QWidget &surface, TShow show) : TFramePacer(surface, std::move(show))
-{
-    FWatchdog.setSingleShot(true);
-    connect(&FWatchdog, &QTimer::timeout, this, [this] { FrameDue(TPainted::Changes); });
-}
-
-// The compositor says when it wants the next frame. Its answer may never come
-// (a window it hid, or a callback so late that Qt gave up on it), so the
-// changes are shown without it after a few periods, which also lets the
-// compositor's next callback through. A surface with no window yet has no
-// compositor to ask: the watchdog alone paces it.
-void TCompositorPacer::AwaitFrame()
-{
-    FWatchdog.start(std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * Patience));
-    if (QWindow *frameWindow = Surface().window()->windowHandle()) {
-        Watch(*frameWindow);
-        frameWindow->requestUpdate();
-    }
-}
-
-void TCompositorPacer::Watch(QWindow &frameWindow)
-{
-    if (FFrameWindow != &frameWindow) {
-        frameWindow.installEventFilter(this);
-        FFrameWindow = &frameWindow;
-    }
-    if (!FBufferShape)
-        FBufferShape = BufferShapeOf(frameWindow);
-}
-
-TCompositorPacer::TBufferShape TCompositorPacer::BufferShapeOf(const QWindow &window)
-{
-    return {window.frameMargins(), window.devicePixelRatio()};
-}
-
-bool TCompositorPacer::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *frameWindow = qobject_cast<QWindow *>(watched);
-    if (!Awaited() || !frameWindow)
-        return false;
-    if (event->type() == QEvent::UpdateRequest) {
-        // Qt merges requests for frames, as requestUpdate() says it does: one
-        // that finds a new buffer was Qt's own too, whoever asked first, and
-        // all of the buffer must be painted. Otherwise the surface asked for
-        // this frame only to show its own changes, not the whole window, menu
-        // bar and all.
-        const TBufferShape shape = BufferShapeOf(*frameWindow);
-        const bool newBuffer = shape != FBufferShape;
-        FBufferShape = shape;
-        FrameDue(newBuffer ? TPainted::WholeWindow : TPainted::Changes);
-        return true;
-    }
-    // Shown again after being hidden, or after a frame so late that Qt
-    // counted the window as hidden, a window may never get the frame it asked
-    // for before: Qt's Wayland plugin forgets to deliver it, and asks for no
-    // other (no upstream report is known). Qt repaints and commits the exposed
-    // window as soon as this event reaches it, so the changes go into that
-    // repaint: a frame of their own would follow it at once, with no frame of
-    // the compositor's between.
-    if (event->type() == QEvent::Expose && frameWindow->isExposed()) {
-        FWatchdog.stop();
-        Show(TPainted::WithExposure);
-    }
-    return false;
-}
-
-// The compositor's frame is shown on the next pass of the event loop, then
-// and there: inside the frame's own delivery it costs Qt 6.4 several times
-// the CPU, and after a posted update Qt 6.8 and later commit nothing more
-// while the drawings keep coming.
-void TCompositorPacer::FrameDue(TPainted painted)
-{
-    FWatchdog.stop();
-    FShowQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, painted] {
-            FShowQueued = false;
-            Show(painted);
-        },
-        Qt::QueuedConnection);
 }

@@ -3,21 +3,18 @@
 
 #pragma once
 // Frame pacing: says when the drawings collected on a surface may be shown,
-// at most once a frame of the screen it is on. Two ways: a timer on the
-// screen's refresh (X11 and the rest), or the compositor's frame callbacks
-// (Wayland). The pacer touches no picture; it only calls back when to show.
+// at most once a frame of the screen it is on. Every system has the timer on
+// the screen's refresh (X11, Windows); a protocol that paces frames itself
+// has a pacer in its own folder (Wayland's compositor, wayland/). Which one a
+// surface gets is the live protocol's (MakeFramePacer, DisplayProtocol.h).
+// The pacer touches no picture; it only calls back when to show.
 
-#include <QMargins>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <functional>
-#include <memory>
-#include <optional>
 
 class QWidget;
-class QWindow;
 
 class TFramePacer : public QObject
 {
@@ -30,12 +27,6 @@ public:
     // which shows them in the same commit.
     enum class TPainted { Changes, WholeWindow, WithExposure };
     using TShow = std::function<void(TPainted)>;
-
-    // What says when a frame is due: a timer on the screen's refresh, or the
-    // compositor's frame callbacks (Wayland).
-    enum class TFrameSource { Timer, Compositor };
-    static TFrameSource FrameSourceFor(const QString &platformName);
-    static std::unique_ptr<TFramePacer> Make(TFrameSource source, QWidget &surface, TShow show);
 
     ~TFramePacer() override;
 
@@ -91,54 +82,4 @@ private:
     QTimer FTimer;
     TClock::time_point FLastDue;
     TClock::time_point FDue;
-};
-
-// Frames when the compositor asks for them, with a watchdog for the one that
-// never comes.
-class TCompositorPacer : public TFramePacer
-{
-public:
-    TCompositorPacer(QWidget &surface, TShow show);
-    bool Pending() const override { return Awaited() || FShowQueued; }
-
-    // How long a frame the compositor was asked for may keep the changes back
-    // before they are shown without it, in frame periods.
-    static constexpr int Patience = 6;
-
-protected:
-    void AwaitFrame() override;
-    void StopWaiting() override
-    {
-        FWatchdog.stop();
-        FShowQueued = false;
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool Awaited() const { return FWatchdog.isActive(); }
-    void FrameDue(TPainted painted);
-    void Watch(QWindow &frameWindow);
-    // What the window's buffer is made for. When it changes (title bar on or
-    // off, a new scale), Qt makes a new buffer and asks for a frame of its own
-    // to fill all of it.
-    struct TBufferShape
-    {
-        QMargins Margins;
-        qreal Ratio = 0;
-        bool operator==(const TBufferShape &) const = default;
-    };
-    static TBufferShape BufferShapeOf(const QWindow &window);
-
-    // Runs exactly while a frame is awaited.
-    QTimer FWatchdog;
-    // A frame is due and waits for the loop's next pass. It shows every change
-    // made meanwhile, so those ask for no frame of their own: a watchdog
-    // started then would run out a few periods after this frame, however busy
-    // the machine kept it, and show the next without the compositor.
-    bool FShowQueued = false;
-    // The buffer the window had at the last frame; at first, the one Qt
-    // painted whole when the window was shown.
-    std::optional<TBufferShape> FBufferShape;
-    // The window whose frames are watched, once one was awaited.
-    QPointer<QWindow> FFrameWindow;
 };

@@ -4,10 +4,10 @@
 #include "platform/Image.h"
 
 #include "platform/DevicePixels.h"
+#include "platform/DisplayProtocol.h"
 
 #include <QAccessibleWidget>
 #include <QBackingStore>
-#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -125,16 +125,10 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
     static const bool accessible = (QAccessible::installFactory(AccessibleImage), true);
     Q_UNUSED(accessible);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetFrameSource(TFramePacer::FrameSourceFor(QGuiApplication::platformName()));
+    FPacer = MakeFramePacer(*this, [this](TFramePacer::TPainted painted) { ShowChanges(painted); });
 }
 
 TImage::~TImage() = default;
-
-void TImage::SetFrameSource(TFrameSource source)
-{
-    FPacer =
-        TFramePacer::Make(source, *this, [this](TFramePacer::TPainted painted) { ShowChanges(painted); });
-}
 
 TCanvas &TImage::Canvas()
 {

@@ -23,16 +23,10 @@ class TImage : public QWidget
     Q_OBJECT
 
 public:
-    using TFrameSource = TFramePacer::TFrameSource;
-
     explicit TImage(QWidget *parent = nullptr);
     ~TImage() override;
 
     TCanvas &Canvas();
-    bool HasPicture() const { return FCanvas != nullptr; }
-
-    // The platform's own by default; tests pace a control the other way too.
-    void SetFrameSource(TFrameSource source);
 
     // No frame is waited for from now on; drawings made later are kept, not shown.
     void StopFrames() { FPacer->Stop(); }
@@ -52,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    friend class TImagePrivate; // Image_p.h
     void PictureChanged(const QRect &area);
     void ShowChanges(TFramePacer::TPainted painted);
     QRegion TakeChanges();

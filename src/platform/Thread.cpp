@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "platform/Thread.h"
+#include "platform/Thread_p.h"
 
 #include "platform/WakeUp.h"
 #include "platform/WorkerThreads.h"
@@ -27,7 +28,7 @@ struct TThreadGate
     TRequest Request = TRequest::None;
     const std::function<void()> *Method = nullptr;
     std::exception_ptr RequestError;
-    TThread::TRequestStats Stats;
+    TRequestStats Stats;
 
     // Only the worker waits on Changed. Woken after the lock is let go, it
     // does not block on the lock again at once; the gate outlives the call
@@ -227,19 +228,19 @@ void TThread::Terminate()
     FGate->WakeWorker();
 }
 
-TThread::TRequestStats TThread::RequestStats() const
+TRequestStats TThreadPrivate::RequestStats(const TThread &worker)
 {
-    std::lock_guard lock(FGate->Lock);
-    return FGate->Stats;
+    std::lock_guard lock(worker.FGate->Lock);
+    return worker.FGate->Stats;
 }
 
-bool TThread::Parked() const
+bool TThreadPrivate::Parked(const TThread &worker)
 {
-    std::lock_guard lock(FGate->Lock);
-    return FGate->Parked;
+    std::lock_guard lock(worker.FGate->Lock);
+    return worker.FGate->Parked;
 }
 
-std::size_t TThread::WaitingRequests()
+std::size_t TThreadPrivate::WaitingRequests()
 {
     return TMainThreadQueue::Instance().Waiting();
 }
@@ -255,14 +256,14 @@ void TThread::WaitFor()
         FThread.join();
 }
 
-bool TThread::Finished() const
+bool TThreadPrivate::Finished(const TThread &worker)
 {
-    return FFinished.load(std::memory_order_acquire);
+    return worker.FFinished.load(std::memory_order_acquire);
 }
 
-std::exception_ptr TThread::FatalException() const
+std::exception_ptr TThreadPrivate::FatalException(const TThread &worker)
 {
-    return Finished() ? FFatalException : nullptr;
+    return Finished(worker) ? worker.FFatalException : nullptr;
 }
 
 void TThread::Synchronize(const std::function<void()> &method)

@@ -14,9 +14,6 @@
 // Workers are created, resumed, suspended and joined on the GUI thread.
 
 #include <atomic>
-#include <chrono>
-#include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -44,12 +41,6 @@ public:
     bool Terminated() const;
     void WaitFor(); // joins; call Terminate first unless Execute ends by itself
 
-    struct TRequestStats
-    {
-        std::uint64_t Served = 0;
-        std::chrono::nanoseconds Waited{0};
-    };
-
 protected:
     virtual void Execute() = 0;
 
@@ -65,18 +56,7 @@ protected:
     void Stop();
 
 private:
-    // What only the tests and the benchmark ask, through TThreadProbe.
-    friend class TThreadProbe;
-    // Waiting in its pause: no step under way, no request made or to come.
-    bool Parked() const;
-    bool Finished() const;
-    std::exception_ptr FatalException() const; // what ended Execute, once finished
-    // How many requests the GUI thread has served and how long they took in
-    // all, from asking to return: what the benchmark weighs steps against.
-    TRequestStats RequestStats() const;
-    // Requests of all workers that the GUI thread has yet to begin.
-    static std::size_t WaitingRequests();
-
+    friend class TThreadPrivate; // Thread_p.h
     void Run();
 
     std::shared_ptr<TThreadGate> FGate;

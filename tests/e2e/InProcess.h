@@ -6,7 +6,7 @@
 // program's own forms in this process, answered with Qt Test's keys, its
 // surface watched by its paints, and pauses of any process made on purpose.
 
-#include "platform/FramesInFlight.h"
+#include "platform/DisplayProtocol.h"
 #include "support/PaintCounter.h"
 #include "support/Patience.h"
 #include "support/Program.h"

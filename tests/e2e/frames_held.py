@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The dialog closed, and the program ended, with a frame in flight, on any
-Wayland desktop: FrameHold.cpp, preloaded into the real program, holds each
+Wayland desktop: support/wayland/FrameHold.cpp, preloaded into the real program, holds each
 frame the compositor answers before the window takes it, from SIGUSR1 to
 SIGUSR2, and ends the program with code 70, saying why, where a window goes
 while one of its frames is in flight. Each moment is held, not hit by chance."""

@@ -5,7 +5,7 @@
 // xdotool as a person would drive it, and judged by screenshots.
 
 #include "e2e/Desktop.h"
-#include "platform/ExitGuard.h"
+#include "platform/wayland/ExitGuard.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

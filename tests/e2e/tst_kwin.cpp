@@ -12,7 +12,7 @@
 // Run by on-wayland.sh kwin inside dbus-run-session.
 
 #include "InProcess.h"
-#include "platform/ExitGuard.h"
+#include "platform/wayland/ExitGuard.h"
 #include "support/Process.h"
 #include "support/Screen.h"
 #include "support/Warnings.h"

@@ -6,7 +6,7 @@
 and app id as mutter hears them, "Settings", "Ok" and "Start" by keys, planets
 painted once for each frame mutter asks for on a 144 Hz monitor, and "Exit"
 and Alt+F4 ending it with code 0: Exit at random moments while the planets move
-too; Ok, Alt+F4 and Exit with a frame in flight held (FrameHold.cpp).
+too; Ok, Alt+F4 and Exit with a frame in flight held (support/wayland/FrameHold.cpp).
 Keys come through mutter's remote-desktop interface; what the program tells
 mutter is read from its own protocol trace (WAYLAND_DEBUG).
 

@@ -4,7 +4,7 @@
 // The canvas against the reference masks of the desktop graphics interface,
 // and its pen, brush and change reporting.
 
-#include "platform/Canvas.h"
+#include "platform/Canvas_p.h"
 #include "support/Masks.h"
 #include "support/Warnings.h"
 
@@ -20,7 +20,7 @@ QStringList Snapshot(const TCanvas &canvas, QRect area)
         QString row;
         for (int x = area.left(); x <= area.right(); ++x) {
             const bool inside = canvas.Picture().rect().contains(x, y);
-            row += inside && canvas.Pixel(x, y) != clWhite ? QLatin1Char('#') : QLatin1Char('.');
+            row += inside && PixelOf(canvas, x, y) != clWhite ? QLatin1Char('#') : QLatin1Char('.');
         }
         rows << row;
     }
@@ -118,7 +118,7 @@ private slots:
         for (int j = 0; j < reference.size(); ++j)
             for (int i = 0; i < reference[j].size(); ++i) {
                 const TColor expected = reference[j][i] == QLatin1Char('#') ? clWhite : clRed;
-                QCOMPARE(canvas.Pixel(8 + i, 8 + j), expected);
+                QCOMPARE(PixelOf(canvas, 8 + i, 8 + j), expected);
             }
     }
 
@@ -147,35 +147,35 @@ private slots:
         canvas.Pen.Color = clBlue;
         canvas.Brush.Color = clGreen;
         canvas.Ellipse(10, 10, 50, 50);
-        QCOMPARE(canvas.Pixel(29, 10), clBlue);  // top rim
-        QCOMPARE(canvas.Pixel(10, 29), clBlue);  // left rim
-        QCOMPARE(canvas.Pixel(49, 30), clBlue);  // right rim, last column inside the box
-        QCOMPARE(canvas.Pixel(29, 29), clGreen); // centre
-        QCOMPARE(canvas.Pixel(11, 29), clGreen); // just inside the left rim
-        QCOMPARE(canvas.Pixel(50, 30), clWhite); // the right edge itself is left out
+        QCOMPARE(PixelOf(canvas, 29, 10), clBlue);  // top rim
+        QCOMPARE(PixelOf(canvas, 10, 29), clBlue);  // left rim
+        QCOMPARE(PixelOf(canvas, 49, 30), clBlue);  // right rim, last column inside the box
+        QCOMPARE(PixelOf(canvas, 29, 29), clGreen); // centre
+        QCOMPARE(PixelOf(canvas, 11, 29), clGreen); // just inside the left rim
+        QCOMPARE(PixelOf(canvas, 50, 30), clWhite); // the right edge itself is left out
 
         canvas.Brush.Style = TBrushStyle::bsClear;
         canvas.Pen.Color = clBlack;
         canvas.Ellipse(20, 20, 40, 40);
-        QCOMPARE(canvas.Pixel(29, 20), clBlack);
-        QCOMPARE(canvas.Pixel(29, 29), clGreen); // a clear brush leaves the inside alone
-        canvas.Brush.Color = clBlack;            // even one of the pen's color
+        QCOMPARE(PixelOf(canvas, 29, 20), clBlack);
+        QCOMPARE(PixelOf(canvas, 29, 29), clGreen); // a clear brush leaves the inside alone
+        canvas.Brush.Color = clBlack;               // even one of the pen's color
         canvas.Ellipse(20, 20, 40, 40);
-        QCOMPARE(canvas.Pixel(29, 29), clGreen);
+        QCOMPARE(PixelOf(canvas, 29, 29), clGreen);
     }
 
     void stateIsKeptBetweenCalls()
     {
         TCanvas canvas(QSize(20, 20));
-        QCOMPARE(canvas.Pixel(0, 0), clWhite);
+        QCOMPARE(PixelOf(canvas, 0, 0), clWhite);
         canvas.Pen.Color = clYellow;
         canvas.Brush.Color = clRed;
         canvas.Ellipse(0, 0, 6, 6);
         canvas.Ellipse(10, 10, 16, 16);
         QCOMPARE(canvas.Pen.Color, clYellow);
         QCOMPARE(canvas.Brush.Color, clRed);
-        QCOMPARE(canvas.Pixel(12, 10), clYellow);
-        QCOMPARE(canvas.Pixel(12, 12), clRed);
+        QCOMPARE(PixelOf(canvas, 12, 10), clYellow);
+        QCOMPARE(PixelOf(canvas, 12, 12), clRed);
         QCOMPARE(canvas.Picture().size(), QSize(20, 20));
     }
 
@@ -185,9 +185,9 @@ private slots:
         for (int i = 0; i < 300; ++i) {
             canvas.Pen.Color = canvas.Brush.Color = TColor((0x010203 * i) & 0xFFFFFF);
             canvas.Ellipse(i % 30, i % 31, i % 30 + 6, i % 31 + 6);
-            QCOMPARE(canvas.Pixel(i % 30 + 2, i % 31 + 2), TColor((0x010203 * i) & 0xFFFFFF));
+            QCOMPARE(PixelOf(canvas, i % 30 + 2, i % 31 + 2), TColor((0x010203 * i) & 0xFFFFFF));
         }
-        QCOMPARE(canvas.Pixel(39, 0), clWhite);
+        QCOMPARE(PixelOf(canvas, 39, 0), clWhite);
     }
 
     void reportsWhatChanged()

@@ -4,14 +4,17 @@
 // The image control: its picture's size, what it shows, and what its frames
 // repaint. When frames come is the pacer's (tst_framepacer).
 
+#include "platform/Canvas_p.h"
+#include "platform/DisplayProtocol.h"
 #include "platform/Image.h"
-#include "platform/X11Frames.h"
+#include "platform/Image_p.h"
 #include "support/Allocations.h"
 #include "support/PaintCounter.h"
 #include "support/Patience.h"
 #include "support/Process.h"
 #include "support/Program.h"
 #include "support/Screen.h"
+#include "support/ShownImage.h"
 #include "support/Warnings.h"
 #include "support/WindowBuffer.h"
 
@@ -24,35 +27,8 @@
 #include <QScreen>
 #include <QTest>
 #include <cmath>
-#ifdef Q_OS_UNIX
-#include "support/XServer_unix.h"
-#endif
 
 namespace {
-
-// A control shown on its own, paced as named, its paints counted.
-struct TShownImage
-{
-    explicit TShownImage(TImage::TFrameSource source)
-    {
-        Image.SetFrameSource(source);
-        Image.resize(400, 300);
-        Image.show();
-        if (QTest::qWaitForWindowExposed(&Image))
-            Counter.Watch(Image);
-    }
-
-    void Draw(QRect box) { Image.Canvas().Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1); }
-
-    TImage Image;
-    TPaintCounter Counter;
-};
-
-// What the window system shows of a window, its native children included.
-QImage WindowBuffer(QWidget &window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
 
 QRgb ButtonFace(const QWidget &widget)
 {
@@ -107,7 +83,7 @@ struct TScaledWindow
     TScaledWindow()
     {
         Image = new TImage;
-        Image->SetFrameSource(TImage::TFrameSource::Timer);
+        TImagePrivate::PaceBy<TTimerPacer>(*Image);
         Window.setCentralWidget(Image);
         Window.menuBar()->addAction(QStringLiteral("&Settings"));
         Window.resize(300, 240);
@@ -136,7 +112,7 @@ private slots:
     {
         TImage image;
         image.resize(120, 80);
-        QVERIFY(!image.HasPicture());
+        QVERIFY(!TImagePrivate::HasPicture(image));
         image.resize(200, 150);
         TCanvas &canvas = image.Canvas();
         QCOMPARE(canvas.Picture().size(), QSize(200, 150));
@@ -157,7 +133,7 @@ private slots:
         QCOMPARE(shown.size(), QSize(60, 50));
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 60; ++x)
-                QCOMPARE(RgbToColor(shown.pixel(x, y)), canvas.Pixel(x, y));
+                QCOMPARE(RgbToColor(shown.pixel(x, y)), PixelOf(canvas, x, y));
     }
 
     void enlargedControlShowsTheWindowBackgroundBeyondThePicture()
@@ -207,7 +183,7 @@ private slots:
     // A frame shows what changed since the last one, not again what that showed.
     void eachFrameRepaintsOnlyWhatChangedSinceTheLast()
     {
-        TShownImage shown(TImage::TFrameSource::Timer);
+        TShownImage<TTimerPacer> shown;
         QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
         shown.Draw(QRect(20, 20, 6, 6));
         QTRY_VERIFY(shown.Counter.Painted.contains(QPoint(22, 22)));
@@ -241,7 +217,7 @@ private slots:
         window.resize(240, 140);
         auto *image = new TImage(&window);
         image->setAttribute(Qt::WA_NativeWindow, native);
-        image->SetFrameSource(TImage::TFrameSource::Timer);
+        TImagePrivate::PaceBy<TTimerPacer>(*image);
         image->setGeometry(10, 30, 160, 80);
         image->Canvas();
         image->resize(100, 80); // the picture now reaches under the sibling
@@ -265,49 +241,12 @@ private slots:
         const QImage shown = WindowBuffer(window);
         for (int y = 0; y < 80; ++y) {
             for (int x = 0; x < 100; ++x) {
-                const QRgb expected = updatesEnabled ? ColorToRgb(canvas.Pixel(x, y)) : ColorToRgb(clWhite);
+                const QRgb expected =
+                    updatesEnabled ? ColorToRgb(PixelOf(canvas, x, y)) : ColorToRgb(clWhite);
                 QCOMPARE(shown.pixel(QPoint(x, y) + offset), expected);
             }
         }
         QCOMPARE(shown.pixel(QPoint(130, 30) + offset), QColor(Qt::blue).rgb());
-    }
-
-    // A frame on X11 waits for no answer from the server: one slow to answer
-    // holds neither the GUI thread nor, through it, the workers. Every frame
-    // overlaps the last, as a moving planet's do.
-    void framesWaitForNoAnswerFromTheXServer()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("Only an X server is asked for an answer before a frame");
-#ifdef Q_OS_UNIX
-        const pid_t server = XvfbOfThisDisplay();
-        QVERIFY2(server, "runs on an Xvfb of its own, as tests/support/on-xvfb.sh starts");
-        TShownImage shown(TImage::TFrameSource::Timer);
-        QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
-        shown.Image.Canvas().Pen.Color = shown.Image.Canvas().Brush.Color = clRed;
-        shown.Draw(QRect(20, 20, 6, 6));
-        QTRY_VERIFY(!shown.Image.FramePending());
-        const int paintsBefore = shown.Counter.Paints;
-        {
-            TStoppedProcess stopped(server);
-            QTRY_VERIFY(stopped.Stopped());
-            shown.Draw(QRect(22, 22, 6, 6));
-            QTRY_VERIFY_WITH_TIMEOUT(shown.Counter.Paints > paintsBefore, 2 * Patience);
-            QVERIFY2(!stopped.TimedOut(), "the frame waited until the server was resumed");
-        }
-        // Sent while the server was stopped, shown once it runs.
-        const QRegion framed = QRegion(20, 20, 6, 6) + QRegion(22, 22, 6, 6);
-        const auto shownAsDrawn = [&] {
-            const QImage shownNow = WindowBuffer(shown.Image);
-            for (const QRect &rect : framed)
-                for (int y = rect.top(); y <= rect.bottom(); ++y)
-                    for (int x = rect.left(); x <= rect.right(); ++x)
-                        if (shownNow.pixel(x, y) != ColorToRgb(shown.Image.Canvas().Pixel(x, y)))
-                            return false;
-            return true;
-        };
-        QTRY_VERIFY(shownAsDrawn());
-#endif
     }
 
     // A planet's step (erase four marks, draw four) allocates nothing while
@@ -316,7 +255,7 @@ private slots:
     // allocates is the frame's, 60 a second, not 400 steps'.)
     void aStepAllocatesNothing()
     {
-        TShownImage shown(TImage::TFrameSource::Timer);
+        TShownImage<TTimerPacer> shown;
         QVERIFY(QTest::qWaitForWindowExposed(&shown.Image));
         const auto step = [&](int at) {
             for (int k = 0; k < 4; ++k) {
@@ -397,56 +336,11 @@ private slots:
             QTRY_COMPARE(PictureMismatch(scaled.Window, *scaled.Image), QString());
         }
     }
-
-    // The frame the control asks of the compositor repaints what changed, not
-    // the whole window around it.
-    void compositorFramesRepaintOnlyTheControl()
-    {
-        QMainWindow window;
-        auto *image = new TImage;
-        image->SetFrameSource(TImage::TFrameSource::Compositor);
-        window.setCentralWidget(image);
-        window.menuBar()->addAction(QStringLiteral("&Settings"));
-        window.resize(400, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        image->Canvas();
-        QTRY_VERIFY(!image->FramePending());
-        TPaintCounter menu, surface;
-        window.menuBar()->installEventFilter(&menu);
-        surface.Watch(*image);
-        for (int frame = 0; frame < 5; ++frame) {
-            image->Canvas().Ellipse(10 * frame, 10, 10 * frame + 6, 16);
-            QTRY_VERIFY(!image->FramePending());
-        }
-        QTRY_VERIFY(surface.Paints > 0);
-        QCOMPARE(menu.Paints, 0);
-    }
-
-    // Exposed again while a frame is awaited (as after a frame so late that
-    // Qt counted the window as hidden), the window has the changes in the
-    // repaint Qt makes of it at once, and they are painted no second time.
-    void exposedWindowShowsTheChangesInItsOwnRepaint()
-    {
-        TShownImage shown(TImage::TFrameSource::Compositor);
-        shown.Image.Canvas();
-        QTRY_VERIFY(!shown.Image.FramePending());
-        const QRect box(40, 40, 6, 6);
-        shown.Draw(box);
-        QVERIFY(shown.Image.FramePending());
-        const int paints = shown.Counter.Paints;
-        QExposeEvent expose(QRect(QPoint(), shown.Image.size()));
-        QCoreApplication::sendEvent(shown.Image.windowHandle(), &expose);
-        QVERIFY(!shown.Image.FramePending());
-        QCOMPARE(WindowBuffer(shown.Image).copy(box), shown.Image.Canvas().Picture().copy(box));
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(shown.Counter.Paints, paints + 1);
-    }
 };
 
 int main(int argc, char *argv[])
 {
-    SendFramesThroughTheConnection(); // as the program starts
+    PrepareDisplayProtocols(); // as the program starts
     QApplication application(argc, argv);
     TImageTest test;
     return QTest::qExec(&test, argc, argv);

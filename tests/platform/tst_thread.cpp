@@ -5,8 +5,8 @@
 // failures) and stopping while requests are outstanding.
 
 #include "platform/Thread.h"
+#include "platform/Thread_p.h"
 #include "support/ThreadHold.h"
-#include "support/ThreadProbe.h"
 #include "support/Warnings.h"
 
 #include <QDialog>
@@ -108,9 +108,9 @@ private slots:
         if (moves) {
             const int before = probe.Steps;
             QTRY_VERIFY(probe.Steps > before + 3);
-            QVERIFY(!TThreadProbe::Parked(probe));
+            QVERIFY(!TThreadPrivate::Parked(probe));
         } else {
-            QTRY_VERIFY(TThreadProbe::Parked(probe));
+            QTRY_VERIFY(TThreadPrivate::Parked(probe));
             QCOMPARE(probe.Served, probe.Steps.load()); // nothing left asking the GUI thread
             QVERIFY(!probe.Asking);
         }
@@ -122,7 +122,7 @@ private slots:
         probe.Resume();
         QTRY_VERIFY(probe.Steps > 5);
         probe.Suspend();
-        QTRY_VERIFY(TThreadProbe::Parked(probe));
+        QTRY_VERIFY(TThreadPrivate::Parked(probe));
         const int reached = probe.Steps;
         probe.Resume();
         QTRY_VERIFY(probe.Steps > reached + 5);
@@ -143,7 +143,7 @@ private slots:
         // after another, in a known order.
         for (std::size_t i = 0; i < probes.size(); ++i) {
             probes[i]->Resume();
-            QVERIFY(WaitsUnserved([&] { return TThreadProbe::WaitingRequests() == i + 1; }));
+            QVERIFY(WaitsUnserved([&] { return TThreadPrivate::WaitingRequests() == i + 1; }));
         }
         QTRY_VERIFY(order.size() > 400);
         QVERIFY(!elsewhere);
@@ -154,8 +154,8 @@ private slots:
             probe->Suspend();
         }
         for (auto &probe : probes) {
-            QTRY_VERIFY(TThreadProbe::Parked(*probe));
-            QCOMPARE(TThreadProbe::RequestStats(*probe).Served, std::uint64_t(probe->Served));
+            QTRY_VERIFY(TThreadPrivate::Parked(*probe));
+            QCOMPARE(TThreadPrivate::RequestStats(*probe).Served, std::uint64_t(probe->Served));
         }
     }
 
@@ -167,7 +167,7 @@ private slots:
         probe.Resume();
         QTRY_VERIFY(probe.Served > 10);
         probe.Suspend();
-        QTRY_VERIFY(TThreadProbe::Parked(probe));
+        QTRY_VERIFY(TThreadPrivate::Parked(probe));
         // A spinning loop would take the whole time on a core; a busy machine
         // can only give this process less.
         const auto cpu = [] {
@@ -245,7 +245,7 @@ private slots:
                 60000)); // one request each
         for (auto &probe : probes)
             probe->Resume();
-        QVERIFY(WaitsUnserved([] { return TThreadProbe::WaitingRequests() == Queued; }));
+        QVERIFY(WaitsUnserved([] { return TThreadPrivate::WaitingRequests() == Queued; }));
         QVERIFY(QTest::qWaitFor([&] { return servedWhenTimerRan.has_value(); }, 30000));
         QVERIFY2(*servedWhenTimerRan < Queued, qPrintable(QString::number(*servedWhenTimerRan)));
     }
@@ -260,15 +260,15 @@ private slots:
         TProbe healthy;
         failing.Resume();
         healthy.Resume();
-        QTRY_VERIFY(TThreadProbe::Finished(failing));
-        QVERIFY(TThreadProbe::FatalException(failing));
+        QTRY_VERIFY(TThreadPrivate::Finished(failing));
+        QVERIFY(TThreadPrivate::FatalException(failing));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 std::rethrow_exception(TThreadProbe::FatalException(failing)));
+                                 std::rethrow_exception(TThreadPrivate::FatalException(failing)));
         QCOMPARE(failingCalls, 3);
         const int reached = healthy.Steps;
         QTRY_VERIFY(healthy.Steps > reached + 5);
         QCOMPARE(failingCalls, 3);
-        QVERIFY(!TThreadProbe::FatalException(healthy));
+        QVERIFY(!TThreadPrivate::FatalException(healthy));
     }
 
     void terminateWithdrawsARequestNotYetServed()
@@ -277,11 +277,11 @@ private slots:
         probe.Resume();
         QTRY_VERIFY(probe.Served > 0);
         // From here on the GUI thread serves nothing until the worker has ended.
-        QVERIFY(WaitsUnserved([] { return TThreadProbe::WaitingRequests() == 1; }));
+        QVERIFY(WaitsUnserved([] { return TThreadPrivate::WaitingRequests() == 1; }));
         const int served = probe.Served;
         probe.Terminate();
-        QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(probe); }));
-        QCOMPARE(TThreadProbe::WaitingRequests(), std::size_t(0)); // withdrawn: it can never run
+        QVERIFY(WaitsUnserved([&] { return TThreadPrivate::Finished(probe); }));
+        QCOMPARE(TThreadPrivate::WaitingRequests(), std::size_t(0)); // withdrawn: it can never run
         QCOMPARE(probe.Served, served);
     }
 
@@ -292,15 +292,15 @@ private slots:
         TProbe probe;
         probe.Resume();
         QTRY_VERIFY(probe.Served > 0);
-        QVERIFY(WaitsUnserved([] { return TThreadProbe::WaitingRequests() == 1; }));
+        QVERIFY(WaitsUnserved([] { return TThreadPrivate::WaitingRequests() == 1; }));
         const int served = probe.Served;
         THold hold(probe.Thread);
         QVERIFY(hold.Holds());
         probe.Terminate();
-        QTRY_COMPARE(TThreadProbe::WaitingRequests(), std::size_t(0));
+        QTRY_COMPARE(TThreadPrivate::WaitingRequests(), std::size_t(0));
         QCOMPARE(probe.Served, served);
         hold.Release();
-        QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(probe); }));
+        QVERIFY(WaitsUnserved([&] { return TThreadPrivate::Finished(probe); }));
     }
 
     void terminateWakesSleepAndPause()
@@ -311,8 +311,8 @@ private slots:
         QTRY_VERIFY(sleeper.Steps == 1);
         sleeper.Terminate();
         paused.Terminate();
-        QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(sleeper); }));
-        QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(paused); }));
+        QVERIFY(WaitsUnserved([&] { return TThreadPrivate::Finished(sleeper); }));
+        QVERIFY(WaitsUnserved([&] { return TThreadPrivate::Finished(paused); }));
         QCOMPARE(paused.Served, 0);
     }
 
@@ -324,12 +324,12 @@ private slots:
             probe->Resume();
         }
         // No event loop runs: every worker ends up waiting for the GUI thread.
-        QVERIFY(WaitsUnserved([&] { return TThreadProbe::WaitingRequests() == probes.size(); }));
+        QVERIFY(WaitsUnserved([&] { return TThreadPrivate::WaitingRequests() == probes.size(); }));
         for (auto &probe : probes)
             probe->Terminate();
         for (auto &probe : probes)
-            QVERIFY(WaitsUnserved([&] { return TThreadProbe::Finished(*probe); }));
-        QCOMPARE(TThreadProbe::WaitingRequests(), std::size_t(0)); // none left to touch freed workers
+            QVERIFY(WaitsUnserved([&] { return TThreadPrivate::Finished(*probe); }));
+        QCOMPARE(TThreadPrivate::WaitingRequests(), std::size_t(0)); // none left to touch freed workers
         probes.clear();
     }
 

@@ -4,10 +4,10 @@
 // Stress: resizing, replacing sets, fuzzing the dialog's lists, ending the
 // program from every state, and a soak. Every case is bounded in count and time.
 
-#include "platform/FramesInFlight.h"
+#include "platform/DisplayProtocol.h"
+#include "platform/Thread_p.h"
 #include "support/Process.h"
 #include "support/Program.h"
-#include "support/ThreadProbe.h"
 #include "support/Warnings.h"
 
 #include <QClipboard>
@@ -49,9 +49,9 @@ bool StillStepping(const std::vector<TThread *> &workers)
 {
     std::vector<std::uint64_t> before;
     for (auto *worker : workers)
-        before.push_back(TThreadProbe::RequestStats(*worker).Served);
+        before.push_back(TThreadPrivate::RequestStats(*worker).Served);
     for (std::size_t i = 0; i < workers.size(); ++i)
-        if (!QTest::qWaitFor([&] { return TThreadProbe::RequestStats(*workers[i]).Served > before[i] + 2; },
+        if (!QTest::qWaitFor([&] { return TThreadPrivate::RequestStats(*workers[i]).Served > before[i] + 2; },
                              20000))
             return false;
     return true;
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(Form1->Image1->Canvas().Picture().size(), QSize(862, 589));
         std::size_t steps = 0;
         for (auto *planet : planets) {
-            QVERIFY(!TThreadProbe::Finished(*planet));
+            QVERIFY(!TThreadPrivate::Finished(*planet));
             for (const auto &step : planet->Steps)
                 QCOMPARE(step.Position, TPlanetThread::Position(step.Angle, planet->FRadius, step.Center));
             steps += planet->Steps.size();
@@ -174,7 +174,7 @@ private slots:
         QTimer::singleShot(0, Form1, [] { Form1->Exit1->trigger(); });
         QCOMPARE(RunUntilAskedToEnd(), 0);
         for (const auto &former : Form1->FFormerPlanets)
-            QTRY_VERIFY(TThreadProbe::Finished(*former));
+            QTRY_VERIFY(TThreadPrivate::Finished(*former));
     }
 
     void dialogInputFuzz_data()
@@ -285,7 +285,7 @@ private slots:
             if (Form1->FPlanets[k])
                 workers.push_back(Form1->FPlanets[k].get());
         for (auto *worker : workers)
-            QVERIFY(TThreadProbe::Finished(*worker));
+            QVERIFY(TThreadPrivate::Finished(*worker));
         QVERIFY(!Form1->Image1->FramePending());
         const std::size_t drawn = watched ? watched->Steps.size() : 0;
         QCoreApplication::processEvents();
@@ -303,7 +303,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         Ok();
         Form1->Start1->trigger();
-        const auto steps = [](int k) { return TThreadProbe::RequestStats(*Form1->FPlanets[k]).Served; };
+        const auto steps = [](int k) { return TThreadPrivate::RequestStats(*Form1->FPlanets[k]).Served; };
         const int seconds = SoakSeconds();
         QTest::qWait(std::min(10, seconds / 4) * 1000); // warm-up
         const long before = ResidentKiB();
@@ -313,7 +313,7 @@ private slots:
         QTest::qWait((seconds - std::min(10, seconds / 4)) * 1000);
         const long drift = ResidentKiB() - before;
         for (int k = 1; k <= 4; ++k) {
-            QVERIFY(!TThreadProbe::Finished(*Form1->FPlanets[k]));
+            QVERIFY(!TThreadPrivate::Finished(*Form1->FPlanets[k]));
             QVERIFY(steps(k) > stepsBefore[k - 1] + 10);
         }
         qInfo("soak: %d s, %llu steps of planet 4, resident memory drift %ld KiB", seconds,

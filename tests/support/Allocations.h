@@ -4,8 +4,9 @@
 #pragma once
 // Test support: counts the heap allocations of this process (malloc, calloc,
 // realloc, operator new; Qt's included), for tests that a path allocates
-// nothing. Link support/Allocations_unix.cpp or _win.cpp into the test that
-// uses it; on Windows only the program's own operator new is counted.
+// nothing. The test that uses it links solar_allocations, the system's own
+// count (linux/, windows/); on Windows only the program's own operator new is
+// counted.
 
 #include <cstdint>
 

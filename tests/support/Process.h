@@ -3,18 +3,15 @@
 
 #pragma once
 // Test support: this process as the system sees it (the system's own part in
-// Process_unix.h and Process_win.h), and the children it starts.
+// SystemProcess.h, of linux/ or windows/, whichever CMake puts on the include
+// path), and the children it starts.
 
 #include "platform/Thread.h"
 
 #include <QProcess>
 #include <QTest>
 
-#ifdef Q_OS_WIN
-#include "support/Process_win.h"
-#else
-#include "support/Process_unix.h"
-#endif
+#include "SystemProcess.h"
 
 // The child has ended, by now or within the time given. waitForFinished()
 // answers false for a child whose end an event loop has already taken in.

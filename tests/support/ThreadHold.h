@@ -6,10 +6,6 @@
 // (Release, or the end of the hold): a worker that cannot act on what
 // happens meanwhile. Holds() says, within 20 s, whether it is held.
 
-#include <QtGlobal>
-
-#ifdef Q_OS_WIN
-#include "support/ThreadHold_win.h"
-#else
-#include "support/ThreadHold_unix.h"
-#endif
+// The system's own hold is SystemThreadHold.h, of linux/ or windows/,
+// whichever CMake puts on the include path.
+#include "SystemThreadHold.h"

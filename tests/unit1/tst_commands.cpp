@@ -4,10 +4,11 @@
 // "Settings", "Start" and "Pause": the menu's state machine, the planet sets
 // they make, and what becomes of replaced sets.
 
+#include "platform/Canvas_p.h"
+#include "platform/Thread_p.h"
 #include "support/Process.h"
 #include "support/Program.h"
 #include "support/Screen.h"
-#include "support/ThreadProbe.h"
 #include "support/Warnings.h"
 
 #include <QRandomGenerator>
@@ -104,7 +105,7 @@ bool NoneMoves()
     return QTest::qWaitFor(
         [] {
             for (int k = 1; k <= 4; ++k)
-                if (!TThreadProbe::Parked(*Form1->FPlanets[k]))
+                if (!TThreadPrivate::Parked(*Form1->FPlanets[k]))
                     return false;
             return true;
         },
@@ -229,9 +230,9 @@ private slots:
             const TPlanetThread &planet = *Form1->FPlanets[k];
             QCOMPARE(QPoint(planet.FX, planet.FY), ImageCenter + QPoint(58 * k, 0));
             QVERIFY(planet.FSpeed == Speeds.at(speeds.at(k - 1))); // exactly: 0.3, not 3 x 0.1
-            QCOMPARE(canvas.Pixel(planet.FX, planet.FY), Colors.at(k - 1));
-            QCOMPARE(canvas.Pixel(planet.FX - 3, planet.FY - 1), Colors.at(k - 1));
-            QCOMPARE(canvas.Pixel(planet.FX + 3, planet.FY), clWhite);
+            QCOMPARE(PixelOf(canvas, planet.FX, planet.FY), Colors.at(k - 1));
+            QCOMPARE(PixelOf(canvas, planet.FX - 3, planet.FY - 1), Colors.at(k - 1));
+            QCOMPARE(PixelOf(canvas, planet.FX + 3, planet.FY), clWhite);
         }
     }
 
@@ -251,10 +252,10 @@ private slots:
         Command("start");
         for (int k = 1; k <= 4; ++k) {
             const TThread &worker = *Form1->FPlanets[k];
-            QTRY_VERIFY(TThreadProbe::RequestStats(worker).Served > 3); // running, yet staying put
+            QTRY_VERIFY(TThreadPrivate::RequestStats(worker).Served > 3); // running, yet staying put
             QCOMPARE(QPoint(Form1->FPlanets[k]->FX, Form1->FPlanets[k]->FY), QPoint(100, 4));
         }
-        QVERIFY(!TThreadProbe::Finished(*Form1->FPlanets[1]));
+        QVERIFY(!TThreadPrivate::Finished(*Form1->FPlanets[1]));
     }
 
     void startMovesClockwiseAndPauseHolds()
@@ -291,7 +292,7 @@ private slots:
         QCOMPARE(Form1->FFormerPlanets.size(), std::size_t(20));
         QTRY_COMPARE(LiveWorkerThreads(), baseline + 24);
         for (const auto &former : Form1->FFormerPlanets)
-            QVERIFY(!TThreadProbe::Finished(*former));
+            QVERIFY(!TThreadPrivate::Finished(*former));
 
         Command("pause");
         Command("ok"); // a paused set is released

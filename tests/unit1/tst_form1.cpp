@@ -4,6 +4,7 @@
 // The main window as the start-up leaves it: layout, menu state, the sun,
 // and the picture that keeps its first size.
 
+#include "platform/Canvas_p.h"
 #include "support/Program.h"
 #include "support/Warnings.h"
 
@@ -21,7 +22,7 @@ QRect PaintedBounds(const TCanvas &canvas, TColor color, int *count)
     *count = 0;
     for (int y = 0; y < canvas.Picture().height(); ++y)
         for (int x = 0; x < canvas.Picture().width(); ++x)
-            if (canvas.Pixel(x, y) == color) {
+            if (PixelOf(canvas, x, y) == color) {
                 bounds |= QRect(x, y, 1, 1);
                 ++*count;
             }

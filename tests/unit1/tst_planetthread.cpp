@@ -4,11 +4,12 @@
 // The planet worker: where a planet stands, how its angle advances, how the
 // marks are drawn, and what a failing redraw does.
 
+#include "platform/Canvas_p.h"
 #include "platform/Extended.h"
+#include "platform/Thread_p.h"
 #include "support/Exact.h"
 #include "support/Masks.h"
 #include "support/Program.h"
-#include "support/ThreadProbe.h"
 #include "support/Warnings.h"
 
 #include <QRandomGenerator>
@@ -25,7 +26,7 @@ bool ShowsMark(const TCanvas &canvas, QPoint p, TColor color)
     const QPoint origin = p - QPoint(5, 5); // the mask starts 2 pixels before the box
     for (int j = 0; j < mask.size(); ++j)
         for (int i = 0; i < mask[j].size(); ++i)
-            if (mask[j][i] == QLatin1Char('#') && canvas.Pixel(origin.x() + i, origin.y() + j) != color)
+            if (mask[j][i] == QLatin1Char('#') && PixelOf(canvas, origin.x() + i, origin.y() + j) != color)
                 return false;
     return !mask.isEmpty();
 }
@@ -181,12 +182,12 @@ private slots:
         QVERIFY(ShowsMark(canvas, {631, 294}, clGreen));
         QVERIFY(ShowsMark(canvas, {731, 294}, clBlue));
         QVERIFY(ShowsMark(canvas, {831, 294}, clBlack));
-        QCOMPARE(canvas.Pixel(534, 294), clWhite); // right edge of the box left out
+        QCOMPARE(PixelOf(canvas, 534, 294), clWhite); // right edge of the box left out
 
         Form1->ErasePlanets();
         for (int x : {531, 631, 731, 831})
             QVERIFY(ShowsMark(canvas, {x, 294}, clWhite));
-        QCOMPARE(canvas.Pixel(431, 294), clYellow); // nothing else is touched
+        QCOMPARE(PixelOf(canvas, 431, 294), clYellow); // nothing else is touched
     }
 
     void overlappingMarksShowTheHigherIndexOnTop()
@@ -197,15 +198,15 @@ private slots:
         Form1->DrawPlanets();
         const TCanvas &canvas = Form1->Image1->Canvas();
         // Marks span x - 3 to x + 2: planet 1 at 431, 2 at 434, 3 at 437, 4 at 440.
-        QCOMPARE(canvas.Pixel(429, 294), clRed);
-        QCOMPARE(canvas.Pixel(432, 294), clGreen); // 1 and 2 overlap: 2 on top
-        QCOMPARE(canvas.Pixel(435, 294), clBlue);  // 2 and 3 overlap: 3 on top
+        QCOMPARE(PixelOf(canvas, 429, 294), clRed);
+        QCOMPARE(PixelOf(canvas, 432, 294), clGreen); // 1 and 2 overlap: 2 on top
+        QCOMPARE(PixelOf(canvas, 435, 294), clBlue);  // 2 and 3 overlap: 3 on top
         QVERIFY(ShowsMark(canvas, {440, 294}, clBlack));
 
         // Erasing wipes the overlaps and leaves a hole in the sun.
         Form1->ErasePlanets();
         for (int x = 428; x <= 442; ++x)
-            QCOMPARE(canvas.Pixel(x, 294), clWhite);
+            QCOMPARE(PixelOf(canvas, x, 294), clWhite);
     }
 
     void failingRedrawStopsOnlyThatPlanet()
@@ -218,8 +219,8 @@ private slots:
             {failing, healthy, new TPlanetThread(clBlue, 174, 0.1), new TPlanetThread(clBlack, 232, 0.1)});
         failing->Resume();
         healthy->Resume();
-        QTRY_VERIFY(TThreadProbe::Finished(*failing));
-        QVERIFY(TThreadProbe::FatalException(*failing));
+        QTRY_VERIFY(TThreadPrivate::Finished(*failing));
+        QVERIFY(TThreadPrivate::FatalException(*failing));
         QCOMPARE(failing->Steps.size(), std::size_t(5));
         const QPoint stoppedAt(failing->FX, failing->FY);
         QCOMPARE(stoppedAt, failing->Steps.back().Position);
@@ -228,7 +229,7 @@ private slots:
         QTRY_VERIFY(healthy->Steps.size() > reached + 10);
         QCOMPARE(QPoint(failing->FX, failing->FY), stoppedAt);
         QVERIFY(ShowsMark(Form1->Image1->Canvas(), stoppedAt, clRed)); // redrawn by the others
-        QVERIFY(!TThreadProbe::Finished(*healthy));
+        QVERIFY(!TThreadPrivate::Finished(*healthy));
     }
 };
 

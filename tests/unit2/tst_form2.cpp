@@ -4,6 +4,7 @@
 // The speed settings dialog: layout, closing with Ok or Cancel, keys that
 // press nothing, what is kept between showings, and modality.
 
+#include "Unit2_p.h"
 #include "support/Program.h"
 #include "support/Warnings.h"
 
@@ -110,7 +111,7 @@ private slots:
             Form2->Button1->click();
             openAfterOk = Form2->isVisible();
             if (openAfterOk) {
-                QCOMPARE(Form2->ModalResult(), int(TForm2::mrNone));
+                QCOMPARE(TForm2Private::ModalResult(*Form2), int(TForm2::mrNone));
                 Form2->Button2->click();
             }
         });

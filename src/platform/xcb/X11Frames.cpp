@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Solar system developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/X11Frames.h"
+#include "platform/xcb/X11Frames.h"
 
 #include <QByteArray>
 

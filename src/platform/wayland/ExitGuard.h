@@ -35,14 +35,15 @@ public:
     // From now on the teardown has the limit to finish; past it, the process
     // ends at once with this code. Once only: later calls change nothing.
     void Arm(int exitCode);
-    bool Armed() const { return FWatcher.joinable(); }
 
     // Whether a sanitizer or a debugger is watching how the process ends.
     static bool ExitWatched();
 
 private:
+    friend class TExitGuardPrivate; // ExitGuard_p.h
+    bool Armed() const { return FWatcher.joinable(); }
     void Watch(int exitCode);
-    // The system's part.
+    // The system's part (linux/ExitGuard_linux.cpp).
     static bool DebuggerAttached();
     static std::string ProgramFileName();                 // as started, without its folder
     static void WriteUnbuffered(const std::string &line); // on stderr, taking no lock

@@ -7,8 +7,7 @@
 // stands, the making of the application is watched: should Qt give up, the
 // process ends with code 1 and one line that says what is missing and what
 // to do. What Qt and its libraries print meanwhile is held back, and passed
-// on once the application is made. Windows always has its desktop to show
-// the window on: there the watch does nothing.
+// on once the application is made.
 
 #include <QString>
 #include <QStringList>

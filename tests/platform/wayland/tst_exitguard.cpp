@@ -6,7 +6,7 @@
 // debugger watches the exit, the guard stands aside. Each case runs in a child
 // of this test, as a guard that fires ends the whole process.
 
-#include "platform/ExitGuard.h"
+#include "platform/wayland/ExitGuard_p.h"
 #include "support/Patience.h"
 #include "support/Process.h"
 #include "support/Warnings.h"
@@ -38,7 +38,7 @@ int RunChild(const QByteArray &teardown, std::chrono::milliseconds limit)
     guard.Arm(ArmedCode);
     if (teardown == "armed twice")
         guard.Arm(ArmedCode + 10);
-    if (!guard.Armed())
+    if (!TExitGuardPrivate::Armed(guard))
         return AsideCode;
     if (teardown != "finishes")
         for (;;)

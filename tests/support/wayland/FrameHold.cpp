@@ -20,7 +20,7 @@
 // judged). SOLAR_FRAME_LOG names a file told "holding" on SIGUSR1 and "held"
 // as each frame starts to wait there.
 
-#include "Preloaded.h"
+#include "support/linux/Preloaded.h"
 
 #include <atomic>
 #include <chrono>

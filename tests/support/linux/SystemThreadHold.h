@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Test support: a thread held inside a signal handler. Included by ThreadHold.h.
+// Test support: a thread held inside a signal handler. Included by support/ThreadHold.h.
 
 #include <pthread.h>
 #include <semaphore.h>

@@ -9,7 +9,7 @@
 // SOLAR_CLOSE_LOG names a file, a slow close of the display connection says
 // there that it began, so that a test sees how far the teardown got.
 
-#include "Preloaded.h"
+#include "support/linux/Preloaded.h"
 
 #include <atomic>
 #include <chrono>

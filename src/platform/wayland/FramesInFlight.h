@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace Wayland {
+
 // How long a window waits for the frames it asked for before it goes: Qt
 // itself takes a window whose frame is 100 ms late as hidden; a busy machine
 // may take longer.
@@ -27,11 +29,8 @@ inline constexpr std::chrono::milliseconds LastFramePatience{500};
 void AwaitFramesInFlight(std::chrono::milliseconds patience);
 
 // Runs hide, which hides the window, once the frames the window asked for
-// are taken, where the compositor paces frames; at once elsewhere. The window
-// paints again when it is next shown. The event loop runs meanwhile.
+// are taken. The window paints again when it is next shown. The event loop
+// runs meanwhile.
 void HideOnceFramesAreTaken(QWidget &window, const std::function<void()> &hide);
 
-// The event loop until the application is asked to end; then, where the
-// compositor paces frames, the windows' last frames taken, so that they may
-// go. Returns the loop's exit code.
-int RunUntilAskedToEnd();
+} // namespace Wayland

@@ -1,9 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Solar system developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/FramesInFlight.h"
-
-#include "platform/FramePacer.h"
+#include "platform/wayland/FramesInFlight.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +11,7 @@
 #include <QWindow>
 #include <map>
 
+namespace Wayland {
 namespace {
 
 // Counts off the windows as their frames come, and ends the loop with the last.
@@ -79,12 +78,6 @@ void AwaitFramesOf(const QWidgetList &windows, std::chrono::milliseconds patienc
     loop.exec();
 }
 
-bool FramesPacedByTheCompositor()
-{
-    return TFramePacer::FrameSourceFor(QGuiApplication::platformName()) ==
-           TFramePacer::TFrameSource::Compositor;
-}
-
 } // namespace
 
 void AwaitFramesInFlight(std::chrono::milliseconds patience)
@@ -94,16 +87,9 @@ void AwaitFramesInFlight(std::chrono::milliseconds patience)
 
 void HideOnceFramesAreTaken(QWidget &window, const std::function<void()> &hide)
 {
-    if (FramesPacedByTheCompositor())
-        AwaitFramesOf({&window}, LastFramePatience);
+    AwaitFramesOf({&window}, LastFramePatience);
     hide();
     window.setUpdatesEnabled(true);
 }
 
-int RunUntilAskedToEnd()
-{
-    const int exitCode = QApplication::exec();
-    if (FramesPacedByTheCompositor())
-        AwaitFramesInFlight(LastFramePatience);
-    return exitCode;
-}
+} // namespace Wayland

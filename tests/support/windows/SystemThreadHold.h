@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Test support: a thread held by the system, suspended. Included by ThreadHold.h.
+// Test support: a thread held by the system, suspended. Included by support/ThreadHold.h.
 
 #include <windows.h>
 

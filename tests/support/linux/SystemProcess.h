@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Test support: this process as Linux shows it, in /proc. Included by Process.h.
+// Test support: this process as Linux shows it, in /proc. Included by support/Process.h.
 
 #include "platform/Thread.h"
 
