@@ -3,14 +3,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Installs what is missing, then runs every stage of the suite through ctest, each
-# by its presets in CMakePresets.json, here or in a chroot (scripts/stages.sh):
-# ci, asan, tsan, plain, trixie, forky, arm64, armhf, s390x, i386. docs/testing.md
+# by its presets in CMakePresets.json, here or in a chroot: the stages are
+# STAGES of scripts/stages.sh, which ./test.sh --help lists. docs/testing.md
 # says what each runs; scripts/stage.sh NAME runs one alone.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 source scripts/chroot.sh
 source scripts/stages.sh
+
+case ${1-} in
+"") ;;
+-h | --help) echo "Usage: ./test.sh (runs every stage in turn: ${STAGES[*]})"; exit 0 ;;
+*) echo "./test.sh takes no arguments; scripts/stage.sh NAME runs one stage (${STAGES[*]})" >&2; exit 2 ;;
+esac
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHROOT_TOOLS[@]}"
 

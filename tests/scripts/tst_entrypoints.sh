@@ -4,19 +4,27 @@
 
 # The commands the README shows, as written: ./run.sh passes its arguments to
 # the program; ./bench.sh --help answers at once, and a wrong option is
-# refused with code 2, both before anything is installed or built. The set-up
-# is a stand-in that records its calls, and so is the program.
+# refused with code 2, both before anything is installed or built; ./test.sh
+# --help and scripts/stage.sh list the stages as STAGES has them, whatever
+# they are. The set-up is a stand-in that records its calls, and so is the
+# program.
 set -uo pipefail
 project=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scripts" "$work/build/src"
-cp "$project/run.sh" "$project/bench.sh" "$work/"
+cp "$project/run.sh" "$project/bench.sh" "$project/test.sh" "$work/"
+cp "$project/scripts/stage.sh" "$project/scripts/stages.sh" "$work/scripts/"
+# Stacks and architectures of the stand-in's own, so that a list written out
+# by hand cannot pass for one made from STAGES.
 cat >"$work/scripts/setup.sh" <<'STUB'
-BUILD_PACKAGES=() TEST_PACKAGES=()
+BUILD_PACKAGES=() TEST_PACKAGES=() CHROOT_TOOLS=()
+STACKS=(stack-one stack-two) CROSS_ARCHITECTURES=(arch-one)
 ensure_packages() { echo ensure_packages >>"$CALLS"; }
 build_preset() { echo "build_preset $1" >>"$CALLS"; }
 STUB
+: >"$work/scripts/chroot.sh"
+stages="ci asan tsan plain stack-one stack-two arch-one windows"
 cat >"$work/build/src/solar-system" <<'STUB'
 #!/bin/sh
 printf '%s|' "$@"
@@ -29,23 +37,27 @@ started=$("$work/run.sh" --maximized -platform offscreen "two words")
 [ "$started" = "--maximized|-platform|offscreen|two words|" ] ||
     { echo "run.sh started the program with '$started'"; failed=1; }
 
-# expect CODE WHAT ARGS...: bench.sh ends with CODE, saying WHAT, having built nothing.
+# expect CODE WHAT SCRIPT ARGS...: the script ends with CODE, saying WHAT, having set up and built nothing.
 expect() {
-    local code=$1 what=$2
-    shift 2
+    local code=$1 what=$2 script=$3
+    shift 3
     rm -f "$CALLS"
-    "$work/bench.sh" "$@" >"$work/out" 2>&1
+    "$work/$script" "$@" >"$work/out" 2>&1
     local got=$?
-    [ "$got" -eq "$code" ] || { echo "bench.sh $*: code $got, not $code"; failed=1; }
-    grep -q -- "$what" "$work/out" || { echo "bench.sh $*: no '$what' in:"; cat "$work/out"; failed=1; }
-    [ ! -e "$CALLS" ] || { echo "bench.sh $*: set up or built first:"; cat "$CALLS"; failed=1; }
+    [ "$got" -eq "$code" ] || { echo "$script $*: code $got, not $code"; failed=1; }
+    grep -qF -- "$what" "$work/out" || { echo "$script $*: no '$what' in:"; cat "$work/out"; failed=1; }
+    [ ! -e "$CALLS" ] || { echo "$script $*: set up or built first:"; cat "$CALLS"; failed=1; }
 }
-expect 0 "Usage: ./bench.sh" --help
-expect 0 "Usage: ./bench.sh" -h
-expect 2 "unknown option '--bogus'" --bogus
-expect 2 "takes a number of seconds" --soak soon
-expect 2 "unexpected argument" --quick twice
-expect 2 "unexpected argument 'docs'" --save docs
-expect 2 "unexpected argument 'bookworm'" bookworm
-expect 2 "unexpected argument 'bookworm'" --profile bookworm
+expect 0 "Usage: ./bench.sh" bench.sh --help
+expect 0 "Usage: ./bench.sh" bench.sh -h
+expect 2 "unknown option '--bogus'" bench.sh --bogus
+expect 2 "takes a number of seconds" bench.sh --soak soon
+expect 2 "unexpected argument" bench.sh --quick twice
+expect 2 "unexpected argument 'docs'" bench.sh --save docs
+expect 2 "unexpected argument 'bookworm'" bench.sh bookworm
+expect 2 "unexpected argument 'bookworm'" bench.sh --profile bookworm
+
+expect 0 "every stage in turn: $stages)" test.sh --help
+expect 2 "scripts/stage.sh NAME runs one stage ($stages)" test.sh bogus
+expect 2 "Usage: scripts/stage.sh NAME ($stages)" scripts/stage.sh
 exit $failed
