@@ -50,7 +50,10 @@ mutter)
 sway)
     # sway refuses to run as root: as root, it and the command run as nobody,
     # with copies of the command's files and preloads nobody cannot read.
-    printf 'output HEADLESS-1 resolution 1280x800\n' >"$runtime/sway.config"
+    # No Xwayland: run as nobody, sway would make /tmp/.X11-unix nobody's,
+    # and a labwc started beside it, as root, then refuses that folder, finds
+    # no X display to take and never comes up.
+    printf 'output HEADLESS-1 resolution 1280x800\nxwayland disable\n' >"$runtime/sway.config"
     as_user=""
     if [ "$(id -u)" -eq 0 ]; then
         as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
