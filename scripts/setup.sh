@@ -8,7 +8,7 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools librsvg2-bin pkgc
     libxcb-xtest0-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream lintian dpkg-dev file
     clang-format openbox weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi kwin-wayland mutter
-    python3-dbus reuse sway wtype grim i3-wm)
+    python3-dbus reuse sway grim i3-wm)
 # What makes the chroots of the stages that need another system.
 CHROOT_TOOLS=(mmdebstrap)
 

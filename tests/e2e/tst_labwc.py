@@ -7,7 +7,7 @@ headless: "Settings", "Ok", "Start", "Pause" and "Exit" by keys, the planets
 painted once for each frame labwc asks for; ten seconds on another desktop
 and back, the planets moving again; Exit at random moments, each end clean;
 "Ok", Alt+F4 and Exit with a frame in flight held (frames_held.py).
-Keys come from wtype, screenshots from grim; labwc has no command interface
+Keys come from one virtual keyboard (virtual_keyboard.py), screenshots from grim; labwc has no command interface
 of its own, so which windows stand is read from the program's protocol trace,
 and the desktops are changed, and a window closed, by the keys on-wayland.sh
 binds (Super+1, +2; Alt+F4).
@@ -49,9 +49,6 @@ def sun_shows():
 class LabwcTest(FramesHeldTests, WlrootsSession):
     PROGRAM = PROGRAM
     FRAME_HOLD = FRAME_HOLD
-    # What Qt 6.8 and later say of the keymap-less virtual keyboards wtype
-    # adds and takes away: labwc's (wlroots') doing, not the program's.
-    QT_NOTES = ("qt.qpa.wayland: unknown keymap format: 0",)
 
     def choose_settings(self, press=lambda: keys("-k", "space"), speeds=True):
         """"Settings", speeds 1/10 to 4/10 and "Ok" (the space bar, or press),

@@ -7,8 +7,8 @@ runs it: "Settings", "Ok", "Start", "Pause" and "Exit" by keys, the dialog
 floating and the main window tiled; the planets painted once for each frame
 sway asks for; ten seconds on a hidden workspace and back, the planets moving
 again; Exit at random moments, each end clean; and "Ok", the close and Exit
-with a frame in flight held (frames_held.py). Keys come from wtype
-(sway's virtual keyboards), screenshots from grim, the window tree from
+with a frame in flight held (frames_held.py). Keys come from one virtual
+keyboard (virtual_keyboard.py), screenshots from grim, the window tree from
 swaymsg; what the program tells sway is read from its own protocol trace.
 
 Run by on-wayland.sh sway. Usage: tst_sway.py PROGRAM FRAME_HOLD_LIBRARY SwayTest|SwayScalesTest|SwayOutputsTest
@@ -32,14 +32,10 @@ PROGRAM = sys.argv.pop(1)
 FRAME_HOLD = sys.argv.pop(1)  # preloaded, holds its frames in flight and catches a window going then
 HIDDEN_SPELL = 10  # seconds on another workspace: the scenario's length, not a wait for anything
 
-# What Qt says of sway's doing, not the program's: Qt 6.8 and later of the
-# "no keymap" that sway 1.10 hands a client as wtype's virtual keyboards come
-# and go, and, now and then, of a scale it learnt late as a window goes to an
-# output of another scale (Qt asks for a report of it itself).
-QT_NOTES_ON_SWAY = (
-    "qt.qpa.wayland: unknown keymap format: 0",
-    "The cached device pixel ratio value was stale on window",
-)
+# What Qt says of sway's doing, not the program's: now and then, of a scale it
+# learnt late as a window goes to an output of another scale (Qt asks for a
+# report of it itself).
+QT_NOTES_ON_SWAY = ("The cached device pixel ratio value was stale on window",)
 def swaymsg(*arguments):
     return subprocess.run(["swaymsg", *arguments], capture_output=True, text=True, check=True).stdout
 
@@ -309,15 +305,7 @@ class SwayOutputsTest(SwaySession):
                 self.assertTrue(wait_for(lambda: centred_on("Solar system", output)), windows())
                 self.assertTrue(wait_for(lambda: self.program.focus_changes() > focused), "no keyboard there")
                 since = len(self.program.trace)
-                # Under load (two display tests on 2 cores) the first Alt+S
-                # after a move now and then opens nothing, though the trace
-                # shows it heard, Alt held, just after sway switched to
-                # wtype's new keyboard (a keymap, a leave and an enter); typed
-                # again it opens the dialog. Whether sway's switch or Qt's
-                # handling of it drops the shortcut is not known.
                 keys("-M", "alt", "-k", "s", "-m", "alt")
-                if not wait_for(lambda: window("Form2"), 3):
-                    keys("-M", "alt", "-k", "s", "-m", "alt")
                 self.assertTrue(
                     wait_for(lambda: window("Form2")),
                     "no dialog; heard:%s\n%s" % (self.program.keyboard_story(since), self.program.how_it_stands()),

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """What the tests on wlroots desktops (sway, labwc) share: the compositor's
-picture of its output (grim), keys typed through wtype's virtual keyboards,
-and a session of the program typed at."""
+picture of its output (grim), keys typed on one virtual keyboard, and a
+session of the program typed at."""
 
 import random
 import subprocess
@@ -12,6 +12,7 @@ import unittest
 
 from patience import START_PATIENCE, wait_for
 from picture import Picture
+from virtual_keyboard import VirtualKeyboard
 from wayland_client import TRACE_STAMP, Program, commits_between_callbacks
 
 FRAMES_JUDGED = 120  # frame callbacks of the planets moving, each with its commit
@@ -28,9 +29,12 @@ class Screenshot(Picture):
         )
 
 
+KEYBOARD = []  # the session's one keyboard, while a test class runs
+
+
 def keys(*arguments):
-    """wtype's keys: each run is a virtual keyboard of its own."""
-    subprocess.run(["wtype", *arguments], check=True)
+    """Keys in wtype's words (-M alt -k s -m alt), on the session's keyboard."""
+    KEYBOARD[0].type(*arguments)
     time.sleep(0.08)
 
 
@@ -44,11 +48,13 @@ class WlrootsSession(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        # One keyboard kept attached all along: Qt drops the first key of a
-        # seat whose only keyboard has just come.
-        keyboard = subprocess.Popen(["wtype", "-s", "100000000"])
-        cls.addClassCleanup(keyboard.wait)
-        cls.addClassCleanup(keyboard.kill)
+        # One keyboard attached all along, as a person's is: Qt drops the
+        # first key of a seat whose only keyboard has just come, and a new
+        # keyboard for each few keys has the compositor switch keyboards
+        # before each.
+        KEYBOARD.append(VirtualKeyboard())
+        cls.addClassCleanup(KEYBOARD.clear)
+        cls.addClassCleanup(KEYBOARD[0].close)
 
     def launch(self, **settings):
         self.program = Program(self.PROGRAM, **settings)
