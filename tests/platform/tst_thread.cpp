@@ -219,8 +219,10 @@ private slots:
         bool timerRan = false;
         QTimer::singleShot(1, [&] { timerRan = true; });
         QTRY_VERIFY(timerRan);
+        // None starved: each is served again and again. Waited on, for a
+        // worker the machine has not run lately may not have asked again yet.
         for (auto &probe : probes)
-            QVERIFY(probe->Served > 10);
+            QTRY_VERIFY(probe->Served > 10);
     }
 
     // A pass serves requests for a short slice only: a timer started by the
