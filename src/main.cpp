@@ -80,7 +80,9 @@ int main(int argc, char *argv[])
     int exitCode = 0;
     {
         TForms forms;
-        Form1->setWindowState(commandLine.ShowState);
+        // An option given on the command line outweighs the system's show command.
+        Form1->setWindowState(commandLine.ShowState != Qt::WindowNoState ? commandLine.ShowState
+                                                                         : TSession::ShowCommand());
         Form1->show();
         exitCode = RunUntilAskedToEnd();
     }

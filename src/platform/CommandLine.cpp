@@ -3,6 +3,8 @@
 
 #include "platform/CommandLine.h"
 
+#include "platform/Console.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -24,6 +26,17 @@ QList<QCommandLineOption> Options()
             {VersionName, Tr("Shows the name and version and ends.")},
             {MaximizedName, Tr("Starts with the window maximized.")},
             {MinimizedName, Tr("Starts with the window minimized.")}};
+}
+
+// The arguments with the system's own ways of asking for help (/?) spelt
+// --help, up to a "--" that ends the options.
+QStringList WithHelpSpelt(QStringList arguments)
+{
+    const QStringList switches = SystemHelpSwitches();
+    for (qsizetype i = 1; i < arguments.size() && arguments.at(i) != QLatin1String("--"); ++i)
+        if (switches.contains(arguments.at(i)))
+            arguments[i] = QStringLiteral("--help");
+    return arguments;
 }
 
 // An option of the program's given a value (--version=3): Qt's parser drops
@@ -65,13 +78,7 @@ QString HelpText(const QCommandLineParser &parser, const QString &name)
     const qsizetype lineEnd = help.indexOf(QLatin1Char('\n'));
     if (const qsizetype at = help.indexOf(path); !path.isEmpty() && at >= 0 && at < lineEnd)
         help.replace(at, path.size(), name);
-    return help + Tr("\nQt's own options are taken as well, among them:\n"
-                     "  -platform NAME             where the window shows: xcb (X11), wayland,\n"
-                     "                             offscreen (no display at all)\n"
-                     "  -display DISPLAY           the X display to show the window on\n"
-                     "  -qwindowgeometry GEOMETRY  the main window's size and place, as 870x640+243+149\n"
-                     "  -reverse                   lays the windows out right to left\n"
-                     "  -style STYLE               the look of the menus, lists and buttons\n");
+    return help + QtOptionsHelp();
 }
 
 QString VersionText(const QString &name)
@@ -85,8 +92,9 @@ QString VersionText(const QString &name)
 
 } // namespace
 
-TCommandLine TCommandLine::Read(const QStringList &arguments)
+TCommandLine TCommandLine::Read(const QStringList &started)
 {
+    const QStringList arguments = WithHelpSpelt(started);
     QCommandLineParser parser;
     // Qt's own options are single-dash words (-stylesheet): never letters run together.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -18,7 +18,7 @@ struct TCommandLine
     QString Text;                                  // for Help and Version on stdout, for Error on stderr
     Qt::WindowState ShowState = Qt::WindowNoState; // how the main window is first shown
 
-    // Reads the arguments, the program's path first; the application's name
+    // Reads the arguments started with, the program's path first; the application's name
     // and version say who answers.
-    static TCommandLine Read(const QStringList &arguments);
+    static TCommandLine Read(const QStringList &started);
 };

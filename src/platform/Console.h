@@ -8,5 +8,13 @@
 // answer comes in a message box, as Qt's own command line parser shows one.
 
 #include <QString>
+#include <QStringList>
 
 void ShowAnswer(const QString &text, bool refusal);
+
+// What the system's users type for help beside --help and -h: /? on Windows.
+QStringList SystemHelpSwitches();
+
+// The help's last lines: those of Qt's own options that mean something on
+// this system.
+QString QtOptionsHelp();

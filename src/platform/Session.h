@@ -10,6 +10,7 @@
 // desktop is always there, and no teardown of Qt's there is known to hang.
 
 #include <QStringList>
+#include <Qt>
 #include <memory>
 
 class TSession
@@ -19,6 +20,11 @@ public:
     // the application ends the process before the program's own options are
     // read.
     static bool DisplayNamed(const QStringList &arguments);
+
+    // How the system asks the first window to be shown: Windows' show command
+    // (start /max, a shortcut's "Run: Maximized"); no state where it asks
+    // nothing, and on Linux, whose launchers pass options instead.
+    static Qt::WindowState ShowCommand();
 
     // The arguments as the program was started, to see whether a platform is named.
     explicit TSession(const QStringList &arguments);

@@ -7,6 +7,8 @@
 #include "platform/CommandLine.h"
 #include "support/Warnings.h"
 
+#include "SystemCommandLine.h"
+
 #include <QTest>
 #include <QTranslator>
 
@@ -34,16 +36,20 @@ private slots:
         QTest::newRow("none: shown normally") << QStringList{} << C::Run << Qt::WindowNoState << none;
         QTest::newRow("--maximized") << QStringList{"--maximized"} << C::Run << Qt::WindowMaximized << none;
         QTest::newRow("--minimized") << QStringList{"--minimized"} << C::Run << Qt::WindowMinimized << none;
-        // Named as it is called, whatever path started it; Qt's own options named too.
-        const QStringList help{"Usage: solar-system [options]\n",
-                               "--maximized",
-                               "--minimized",
-                               "--version",
-                               "--help",
-                               "-platform",
-                               "-display"};
+        // Named as it is called, whatever path started it; Qt's own options
+        // that work on this system named too.
+        const QStringList help = QStringList{"Usage: solar-system [options]\n", "--maximized", "--minimized",
+                                             "--version", "--help"} +
+                                 QtOptionsInTheHelp;
         QTest::newRow("--help") << QStringList{"--help"} << C::Help << Qt::WindowNoState << help;
         QTest::newRow("-h") << QStringList{"-h"} << C::Help << Qt::WindowNoState << help;
+        if (SlashQuestionAsksForHelp)
+            QTest::newRow("/?") << QStringList{"/?"} << C::Help << Qt::WindowNoState << help;
+        else
+            QTest::newRow("/?") << QStringList{"/?"} << C::Error << Qt::WindowNoState
+                                << QStringList{"Unexpected argument '/?'."};
+        QTest::newRow("/? after --") << QStringList{"--", "/?"} << C::Error << Qt::WindowNoState
+                                     << QStringList{"Unexpected argument '/?'."};
         QTest::newRow("--help beside a start state")
             << QStringList{"--minimized", "--help"} << C::Help << Qt::WindowNoState << help;
         QTest::newRow("--version") << QStringList{"--version"} << C::Version << Qt::WindowNoState
@@ -77,6 +83,9 @@ private slots:
         for (const QString &part : textHas)
             QVERIFY2(read.Text.contains(part), qPrintable(read.Text));
         QCOMPARE(read.Text.isEmpty(), textHas.isEmpty());
+        if (read.Outcome == TCommandLine::Help)
+            for (const QString &elsewhere : QtOptionsNotInTheHelp)
+                QVERIFY2(!read.Text.contains(elsewhere), qPrintable(read.Text));
     }
 
     // A translator installed before the line is read speaks in every text.

@@ -22,6 +22,11 @@ bool TSession::DisplayNamed(const QStringList &arguments)
     return TDisplayConnection::DisplayNamed(arguments);
 }
 
+Qt::WindowState TSession::ShowCommand()
+{
+    return Qt::WindowNoState;
+}
+
 TSession::TSession(const QStringList &arguments) : FParts(std::make_unique<TParts>(arguments)) {}
 
 TSession::~TSession() = default;

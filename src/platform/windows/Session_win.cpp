@@ -3,6 +3,8 @@
 
 #include "platform/Session.h"
 
+#include <windows.h>
+
 // Windows always has its desktop to show the window on, and Qt's teardown
 // there has no known hang: nothing to watch at either end.
 struct TSession::TParts
@@ -12,6 +14,27 @@ struct TSession::TParts
 bool TSession::DisplayNamed(const QStringList &)
 {
     return true;
+}
+
+// Qt shows a window as its own state says, never as the show command asks.
+Qt::WindowState TSession::ShowCommand()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW))
+        return Qt::WindowNoState;
+    switch (startup.wShowWindow) {
+    case SW_SHOWMAXIMIZED:
+        return Qt::WindowMaximized;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+        return Qt::WindowMinimized;
+    default:
+        return Qt::WindowNoState;
+    }
 }
 
 TSession::TSession(const QStringList &) {}
