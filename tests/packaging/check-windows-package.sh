@@ -5,7 +5,8 @@
 # The Windows installer and portable .zip made in the build folder (the
 # end-to-end test under Wine installs the one made here), then the .zip read:
 # the program with everything it loads and nothing else, a program of
-# Windows' GUI, with its icon, version information and manifest.
+# Windows' GUI, with its icon, version information and manifest; every file
+# stripped, and the downloads no larger than their targets.
 # Usage: check-windows-package.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -32,6 +33,21 @@ for file in "$root"/*.exe "$root"/*.dll "$root"/*/*.dll; do
             { echo "$(basename "$file") loads $dll, which the .zip lacks"; exit 1; }
     done
 done
+
+# What the download weighs: the symbols and debug sections of the DLLs were
+# two thirds of it.
+for file in "$root"/*.exe "$root"/*.dll "$root"/*/*.dll; do
+    ! x86_64-w64-mingw32-objdump -th "$file" | grep -qE '^\[ *[0-9]+\]| \.debug_' ||
+        { echo "$(basename "$file") keeps its symbols or debug sections"; exit 1; }
+done
+# at_most FILE MB: the file is no larger than that many million bytes.
+at_most() {
+    local size
+    size=$(stat -c %s "$1")
+    [ "$size" -le $(($2 * 1000 * 1000)) ] || { echo "$1: $size bytes, more than $2 MB"; exit 1; }
+}
+at_most solar-system-*-windows-x64.zip 11
+at_most solar-system-*-windows-x64.exe 9
 
 program=$root/solar-system.exe
 headers=$(x86_64-w64-mingw32-objdump -p "$program")

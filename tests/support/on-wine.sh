@@ -9,7 +9,9 @@
 # own, made anew and taken away after, with Wine's Tahoma as the dialogs'
 # font (with no Windows fonts Qt's falls to a serif), and the Qt and MinGW
 # DLLs the build's programs need on Wine's PATH. Wine's own notes are off:
-# the tests hold the program to saying nothing.
+# the tests hold the program to saying nothing. So is Wine's menu builder,
+# which would put the installer's Start menu entries and their icons in the
+# user's own desktop menus and icon folders.
 set -eu
 if [ -z "${DISPLAY_OF_WINE_SESSION:-}" ]; then
     export DISPLAY_OF_WINE_SESSION=1
@@ -17,7 +19,7 @@ if [ -z "${DISPLAY_OF_WINE_SESSION:-}" ]; then
 fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/solar-wine.XXXXXX")
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 openbox >/dev/null 2>&1 &
 window_manager=$!
 cleanup() {
