@@ -4,8 +4,8 @@
 // Start-up: the command line, the application, the main window, the hidden
 // settings dialog, then the message loop until the program is asked to end.
 // What the system and its display protocol ask around that (a display that
-// is missing, the last frames, the libraries' teardown) is the platform
-// layer's: TSession and DisplayProtocol.h.
+// is missing, the show command, the last frames, the libraries' teardown) is
+// the platform layer's: TSession and DisplayProtocol.h.
 
 #include "Forms.h"
 #include "platform/Application.h"
