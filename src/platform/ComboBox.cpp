@@ -3,6 +3,7 @@
 
 #include "platform/ComboBox.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -37,6 +38,19 @@ void TComboBox::keyPressEvent(QKeyEvent *event)
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!plainCharacter || !TypeCharacter(text))
         QComboBox::keyPressEvent(event);
+}
+
+// A commit of one character and nothing else types it as a key would.
+void TComboBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString text = event->commitString();
+    const bool oneCharacter = event->preeditString().isEmpty() && event->replacementLength() == 0 &&
+                              text.size() == 1 && text.at(0).isPrint();
+    if (oneCharacter && TypeCharacter(text)) {
+        event->accept();
+        return;
+    }
+    QComboBox::inputMethodEvent(event);
 }
 
 // Completes to an item and consumes the key, or leaves it to the field.

@@ -22,6 +22,9 @@ public:
 protected:
     // The list, not its field, has the focus and passes keys on to the field.
     void keyPressEvent(QKeyEvent *event) override;
+    // An input method hands typed characters over as its commits, not as key
+    // presses: IBus and Fcitx on Linux, and the browser's page always.
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     bool TypeCharacter(const QString &character);

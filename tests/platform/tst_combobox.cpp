@@ -8,15 +8,26 @@
 #include "support/Warnings.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
 
+// A character as an input method hands it over: a commit, with no key press.
+void Commit(QWidget *target, const QString &character)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(character);
+    QApplication::sendEvent(target, &commit);
+}
+
 // Keys as text, with {Name} for keys that have no character and {Alt+c} for a
-// character typed with Alt held.
-void Type(QWidget *target, const QString &keys)
+// character typed with Alt held; each plain character committed by an input
+// method where committed.
+void Type(QWidget *target, const QString &keys, bool committed = false)
 {
     static const QHash<QString, Qt::Key> named{
         {"Backspace", Qt::Key_Backspace}, {"Delete", Qt::Key_Delete},
@@ -31,6 +42,8 @@ void Type(QWidget *target, const QString &keys)
         } else if (!match.captured(2).isEmpty()) {
             QVERIFY2(named.contains(match.captured(2)), qPrintable(match.captured(0)));
             QTest::keyClick(target, named.value(match.captured(2)));
+        } else if (committed) {
+            Commit(target, match.captured(0));
         } else {
             QTest::keyClick(target, match.captured(0).at(0).toLatin1());
         }
@@ -42,6 +55,30 @@ void Type(QWidget *target, const QString &keys)
 class TComboBoxTest : public QObject
 {
     Q_OBJECT
+
+private:
+    void CheckTyping(bool committed)
+    {
+        QFETCH(QStringList, items);
+        QFETCH(bool, wholeTextSelected);
+        QFETCH(QString, keys);
+        TComboBox list;
+        list.addItems(items);
+        list.setEditText(QStringLiteral("Rychlost planety 1"));
+        list.ClearChoice();
+        QCOMPARE(list.currentIndex(), -1);
+        QCOMPARE(list.currentText(), QStringLiteral("Rychlost planety 1"));
+        if (wholeTextSelected)
+            list.lineEdit()->selectAll();
+        else
+            list.lineEdit()->end(false);
+
+        Type(&list, keys, committed);
+
+        QTEST(list.lineEdit()->text(), "text");
+        QTEST(list.lineEdit()->selectedText(), "selectedText");
+        QTEST(list.currentIndex(), "index");
+    }
 
 private slots:
     void init() { FailOnWarnings(); }
@@ -116,28 +153,12 @@ private slots:
                                                            << "" << 0;
     }
 
-    void typing()
-    {
-        QFETCH(QStringList, items);
-        QFETCH(bool, wholeTextSelected);
-        QFETCH(QString, keys);
-        TComboBox list;
-        list.addItems(items);
-        list.setEditText(QStringLiteral("Rychlost planety 1"));
-        list.ClearChoice();
-        QCOMPARE(list.currentIndex(), -1);
-        QCOMPARE(list.currentText(), QStringLiteral("Rychlost planety 1"));
-        if (wholeTextSelected)
-            list.lineEdit()->selectAll();
-        else
-            list.lineEdit()->end(false);
+    void typing() { CheckTyping(false); }
 
-        Type(&list, keys);
-
-        QTEST(list.lineEdit()->text(), "text");
-        QTEST(list.lineEdit()->selectedText(), "selectedText");
-        QTEST(list.currentIndex(), "index");
-    }
+    // The same, each character committed as the browser's page and desktop
+    // input methods commit them.
+    void typingThroughAnInputMethod_data() { typing_data(); }
+    void typingThroughAnInputMethod() { CheckTyping(true); }
 
     void altDownStillOpensTheList()
     {
