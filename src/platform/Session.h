@@ -6,8 +6,8 @@
 // application: made before it, gone after it. Each system has its own file:
 // on Linux (linux/Session_linux.cpp), a watch on the display connection while
 // the application is made, and on Wayland a time limit on the libraries'
-// teardown; on Windows (windows/Session_win.cpp), nothing to watch: its
-// desktop is always there, and no teardown of Qt's there is known to hang.
+// teardown; on Windows (windows/Session_win.cpp), the named mutex by which
+// its installer finds a running copy, and nothing to watch.
 
 #include <QStringList>
 #include <Qt>

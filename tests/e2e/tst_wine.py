@@ -7,9 +7,10 @@ folder's target, typed at by keys (xdotool) and read from the X server as a
 person sees it (ImageMagick's import), at Wine's 100 %, 125 % and 150 %
 (its LogPixels); started by start /max and /min, shown so; --version and a
 wrong option answered in a message box when started as Explorer starts it,
-and in the files cmd redirects them to; the uninstaller run silently, and
-nothing of the program's left, neither file nor registry key, nor anything
-of Wine's in the user's home.
+and in the files cmd redirects them to; the uninstaller and installer
+refused over a copy that stays open; the uninstaller run silently while the
+program runs, the program closed, and nothing of it left, neither file nor
+registry key, nor anything of Wine's in the user's home.
 
 Wine is not Windows: what this cannot show is in docs/testing.md.
 
@@ -38,13 +39,17 @@ KEYS = (
     r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Solar system",
     r"HKLM\Software\The Solar system developers",
 )
+# How long a silent uninstall may take, as long as it waits for a running copy
+# to close, and some.
+SETUP_PATIENCE = 60
 # What Wine 8 says of itself through Qt: it lacks the per-monitor call that
 # Qt makes for the windows' frames (Windows 10 has it).
 WINES_NOTES = ("EnableNonClientDpiScaling() failed",)
 
 
-def wine(*arguments):
-    return subprocess.run([WINE, *arguments], capture_output=True, text=True)
+def wine(*arguments, patience=None):
+    """What Wine ran, or, with a patience, an exception once that has run out."""
+    return subprocess.run([WINE, *arguments], capture_output=True, text=True, timeout=patience)
 
 
 def unix_path(windows_path):
@@ -284,9 +289,45 @@ class WineTest(unittest.TestCase):
                 finally:
                     program.close()
 
+    def installed_files(self):
+        folder = unix_path(INSTALL_DIR)
+        return sorted(os.path.relpath(os.path.join(root, name), folder) for root, _, names in os.walk(folder)
+                      for name in names)
+
+    def test_4_refused_while_a_copy_stays_open(self):
+        """A running copy whose dialog is open ignores the close, as it does a
+        user's: the silent uninstaller and installer both fail and change
+        nothing, where Windows would refuse to replace or remove its files."""
+        files = self.installed_files()
+        program = self.launch()
+        self.focus("Solar system")
+        keys("alt+s")
+        self.focus("Form2")
+        # Run in place (_?=) to wait for it and have its exit code; NSIS
+        # reads that switch only unquoted, so the folder by its short name.
+        short = subprocess.run(["winepath", "-s", INSTALL_DIR], capture_output=True, text=True, check=True).stdout
+        # A silent run that shows a message waits on it unseen.
+        uninstalled = wine(UNINSTALLER, "/S", "_?=" + short.strip(), patience=SETUP_PATIENCE)
+        self.assertNotEqual(uninstalled.returncode, 0, "the uninstaller said it succeeded")
+        self.assertEqual(self.installed_files(), files, "the uninstaller changed the files")
+        self.assertTrue(all(registry_has(key) for key in KEYS), "the uninstaller took a registry key")
+        installed = wine(INSTALLER, "/S", patience=2 * SETUP_PATIENCE)
+        self.assertNotEqual(installed.returncode, 0, "the installer said it succeeded")
+        self.assertEqual(self.installed_files(), files, "the installer changed the files")
+        self.focus("Form2")
+        keys("Tab", "Tab", "Tab", "Tab", "Tab", "Return")  # past the lists and Ok, to Cancel
+        self.assertTrue(wait_for(lambda: not window_named("Form2")), "the dialog stays")
+        self.focus("Solar system")
+        keys("alt+p", "e")
+        self.assertEqual(program.ended(), 0, "Exit")
+
     def test_4_uninstalled_without_a_trace(self):
+        """Even while the program runs: silent, the uninstaller closes it first."""
         self.assertTrue(exists(UNINSTALLER), "no uninstaller")
+        program = self.launch()
+        self.focus("Solar system")
         self.assertEqual(wine(UNINSTALLER, "/S").returncode, 0)
+        self.assertEqual(program.ended(START_PATIENCE), 0, "the uninstaller did not close the running program")
         # The uninstaller runs on from a copy of itself once it has started it.
         self.assertTrue(wait_for(lambda: not exists(INSTALL_DIR)), "files left in " + INSTALL_DIR)
         self.assertTrue(wait_for(lambda: not exists(START_MENU)), "the Start menu entry is left")

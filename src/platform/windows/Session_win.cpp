@@ -6,9 +6,22 @@
 #include <windows.h>
 
 // Windows always has its desktop to show the window on, and Qt's teardown
-// there has no known hang: nothing to watch at either end.
+// there has no known hang: nothing to watch at either end. While the program
+// runs it holds a named mutex, as Inno Setup's AppMutex has programs do: the
+// installer and the uninstaller look for it, since Windows refuses to replace
+// or remove the files of a running program.
 struct TSession::TParts
 {
+    HANDLE FRunning = CreateMutexW(nullptr, FALSE, SOLAR_RUNNING_MUTEX);
+
+    TParts() = default;
+    TParts(const TParts &) = delete;
+    TParts &operator=(const TParts &) = delete;
+    ~TParts()
+    {
+        if (FRunning)
+            CloseHandle(FRunning);
+    }
 };
 
 bool TSession::DisplayNamed(const QStringList &)
@@ -37,7 +50,7 @@ Qt::WindowState TSession::ShowCommand()
     }
 }
 
-TSession::TSession(const QStringList &) {}
+TSession::TSession(const QStringList &) : FParts(std::make_unique<TParts>()) {}
 
 TSession::~TSession() = default;
 
