@@ -78,7 +78,12 @@ in_chroot() {
         mount -t tmpfs tmpfs "$root/tmp"
         mkdir -p "$root$project"
         mount --bind "$project" "$root$project"
+        # The certificates this machine trusts, so that a proxy it trusts is
+        # trusted there too (npm).
+        [ -f /etc/ssl/certs/ca-certificates.crt ] && [ -f "$root/etc/ssl/certs/ca-certificates.crt" ] &&
+            mount --bind -o ro /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/ca-certificates.crt"
         exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+            NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
             CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
             CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
             sh -c "cd \"\$0\" && exec \"\$@\"" "$project" "$@"' in_chroot "$root" "$project" "$@"

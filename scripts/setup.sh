@@ -56,6 +56,14 @@ WINDOWS_PACKAGES=(cmake make ninja-build pkgconf dpkg-dev xz-utils file g++-ming
     qt6-base-dev qt6-base-dev-tools librsvg2-bin imagemagick nsis zip unzip wine wine64 fonts-wine
     xvfb xauth xdotool openbox python3)
 
+# The browser, built in a Debian 13 chroot of its own: emscripten and Qt's
+# source with what it builds with (Qt for WebAssembly is built from it there,
+# scripts/web-qt.sh), the build machine's Qt tools of the same version,
+# rsvg-convert for the page's icon, gzip and brotli for the served copies,
+# and Chromium driven by Node's playwright-core to run the page.
+WEB_PACKAGES=(cmake ninja-build pkgconf dpkg-dev xz-utils python3 emscripten qt6-base-dev qt6-base-dev-tools
+    librsvg2-bin brotli chromium nodejs npm fonts-dejavu-core)
+
 # What a distribution declares to build the program and run its own tests.
 PLAIN_PACKAGES=(cmake make g++ qt6-base-dev)
 

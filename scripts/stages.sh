@@ -5,7 +5,7 @@
 # Sourced after setup.sh and chroot.sh, not run.
 
 # What ./test.sh runs, each stage also alone.
-STAGES=(ci asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}" windows)
+STAGES=(ci asan tsan plain "${STACKS[@]}" "${CROSS_ARCHITECTURES[@]}" windows web)
 
 stage_banner() {
     echo "== $1 ($(date -u +%H:%M:%S))"
@@ -17,6 +17,7 @@ stage_place() {
     ci | asan | tsan) echo "this machine" ;;
     plain) echo "Debian 12 with the build dependencies alone" ;;
     windows) echo "64-bit Windows, cross-built in Debian 12 and run under Wine" ;;
+    web) echo "the browser, built in Debian 13 for WebAssembly and run in Chromium" ;;
     *) echo "${STACK_NAMES[$1]:-$1, cross-built in Debian 12}" ;;
     esac
 }
@@ -48,6 +49,10 @@ run_stage() {
         ensure_chroot windows bookworm amd64 "${WINDOWS_PACKAGES[@]}" &&
             in_chroot windows sh -c "scripts/windows-qt.sh && cmake --preset windows && cmake --build --preset windows &&
                 tests/support/on-wine.sh ctest --preset windows"
+        ;;
+    web)
+        ensure_chroot web trixie amd64 "${WEB_PACKAGES[@]}" &&
+            in_chroot web sh -c "scripts/web-qt.sh && $PRESET_STEPS" wasm
         ;;
     *)
         ensure_chroot cross bookworm "amd64,$(IFS=,; echo "${CROSS_ARCHITECTURES[*]}")" "${CROSS_PACKAGES[@]}" &&

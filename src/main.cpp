@@ -83,7 +83,9 @@ int main(int argc, char *argv[])
         // An option given on the command line outweighs the system's show command.
         Form1->setWindowState(commandLine.ShowState != Qt::WindowNoState ? commandLine.ShowState
                                                                          : TSession::ShowCommand());
-        Form1->show();
+        // Not show(), which takes the platform's default state where none is
+        // set: the browser's plugin maximises a window to fill the page.
+        Form1->setVisible(true);
         exitCode = RunUntilAskedToEnd();
     }
     session.ProgramEnded(exitCode);

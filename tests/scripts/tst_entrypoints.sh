@@ -24,7 +24,7 @@ ensure_packages() { echo ensure_packages >>"$CALLS"; }
 build_preset() { echo "build_preset $1" >>"$CALLS"; }
 STUB
 : >"$work/scripts/chroot.sh"
-stages="ci asan tsan plain stack-one stack-two arch-one windows"
+stages="ci asan tsan plain stack-one stack-two arch-one windows web"
 cat >"$work/build/src/solar-system" <<'STUB'
 #!/bin/sh
 printf '%s|' "$@"

@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2027 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/wasm/AnimationFramePacer.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+TAnimationFramePacer::TAnimationFramePacer(QWidget &surface, TShow show)
+    : TFramePacer(surface, std::move(show))
+{
+    FWatchdog.setSingleShot(true);
+    connect(&FWatchdog, &QTimer::timeout, this, &TAnimationFramePacer::FrameDue);
+}
+
+void TAnimationFramePacer::AwaitFrame()
+{
+    FWatchdog.start(std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * Patience));
+    QWindow *frameWindow = Surface().window()->windowHandle();
+    if (!frameWindow)
+        return;
+    if (FFrameWindow != frameWindow) {
+        frameWindow->installEventFilter(this);
+        FFrameWindow = frameWindow;
+    }
+    frameWindow->requestUpdate();
+}
+
+// The frame goes on to the window, which paints what Qt itself marked; the
+// surface's changes follow on the loop's next pass, and Qt's plugin puts
+// them on the page at the animation frame after.
+bool TAnimationFramePacer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FFrameWindow && event->type() == QEvent::UpdateRequest && FWatchdog.isActive())
+        FrameDue();
+    return false;
+}
+
+void TAnimationFramePacer::FrameDue()
+{
+    FWatchdog.stop();
+    FShowQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FShowQueued = false;
+            Show(TPainted::Changes);
+        },
+        Qt::QueuedConnection);
+}

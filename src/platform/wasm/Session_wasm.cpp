@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2027 The Solar system developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/Session.h"
+
+#include <QCoreApplication>
+#include <emscripten.h>
+
+// The page (web/index.html) is the program's desktop: always there, and told
+// when the program ends, since nothing after the event loop runs in a
+// browser: Qt's wasm loop never returns to main.
+struct TSession::TParts
+{
+};
+
+bool TSession::DisplayNamed(const QStringList &)
+{
+    return true;
+}
+
+// The page's address asks for a window state as the command line does.
+Qt::WindowState TSession::ShowCommand()
+{
+    return Qt::WindowNoState;
+}
+
+TSession::TSession(const QStringList &) {}
+
+TSession::~TSession() = default;
+
+void TSession::ApplicationMade()
+{
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        EM_ASM({
+            if (globalThis.solarSystemEnded)
+                globalThis.solarSystemEnded();
+        });
+    });
+}
+
+void TSession::ProgramEnded(int) {}
