@@ -6,7 +6,8 @@
 # end-to-end test under Wine installs the one made here), then the .zip read:
 # the program with everything it loads and nothing else, a program of
 # Windows' GUI, with its icon, version information and manifest; every file
-# stripped, and the downloads no larger than their targets.
+# stripped, and the downloads no larger than their targets; the installer
+# with the program's icon and version information of its own.
 # Usage: check-windows-package.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -59,6 +60,16 @@ for resource in '"IDI_ICON1" 14 /* RT_GROUP_ICON */' 'VALUE "ProductName", "Sola
     'VALUE "LegalCopyright", "Copyright (C) 2026 The Solar system developers. GPL-3.0-or-later."'; do
     grep -qF "$resource" <<<"$resources" || { echo "solar-system.exe lacks $resource"; exit 1; }
 done
+# The installer as Explorer's Properties show it: the program's icon (as many
+# images as the program's own) and version information of its own.
+installer=$(x86_64-w64-mingw32-windres -i solar-system-*-windows-x64.exe -O rc)
+for resource in 'VALUE "ProductName", "Solar system"' 'VALUE "FileDescription", "Solar system installer"' \
+    'VALUE "FileVersion", "1.0"'; do
+    grep -qF "$resource" <<<"$installer" || { echo "the installer lacks $resource"; exit 1; }
+done
+images() { grep -c '^[0-9]* 3 /\* RT_ICON \*/' <<<"$1"; }
+[ "$(images "$installer")" = "$(images "$resources")" ] ||
+    { echo "the installer's icon has $(images "$installer") images, the program's $(images "$resources")"; exit 1; }
 # windres shows the manifest as quoted pieces of its text.
 tr -d '\n" ' <<<"$resources" | grep -qF '<dpiAwareness' ||
     { echo "solar-system.exe has no manifest that makes it aware of each monitor's scale"; exit 1; }
