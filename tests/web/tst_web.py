@@ -8,7 +8,7 @@ pixels, at device pixel ratios 1, 2 and 1.25: the sun exact, Settings, the
 four lists chosen by keys, Ok, Start, the marks moving with no trail, Pause
 stopping them, then Exit and the page's word that the program has ended.
 Served without the two headers that isolate it, the page says why it cannot
-start.
+start. All it fetches stays within 5 MB.
 
 Headless Chromium is not every browser: what this cannot show is in
 docs/testing.md.
@@ -139,6 +139,14 @@ class WebTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: "Form2" in browser.windows()), "Settings opens no dialog")
         browser.ask(click=CANCEL)
         self.assertTrue(wait_for(lambda: "Form2" not in browser.windows()), "Cancel leaves the dialog")
+
+    def test_download_within_its_target(self):
+        """All the page fetches, as a host that serves the brotli copies sends
+        it: at most 5 MB."""
+        fetched = ["index.html.br", "qtloader.js.br", "solar-system.js.br", "solar-system.wasm.br",
+                   "solar-system-32.png", "solar-system-128.png"]
+        size = sum(os.path.getsize(os.path.join(SITE, name)) for name in fetched)
+        self.assertLessEqual(size, 5 * 1000 * 1000, "%d bytes" % size)
 
     def test_page_says_why_without_isolation(self):
         browser = self.open(1, "--without-isolation")
