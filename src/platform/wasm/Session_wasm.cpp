@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <emscripten.h>
 
-// The page (web/index.html) is the program's desktop: always there, and told
-// when the program ends, since nothing after the event loop runs in a
-// browser: Qt's wasm loop never returns to main.
+// The page (data/web/index.html) is the program's desktop: always there, and
+// told as soon as the program is asked to end, which Exit and the window's
+// close both pass through; the page then offers to start it again.
 struct TSession::TParts
 {
 };
