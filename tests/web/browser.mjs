@@ -11,6 +11,7 @@
 //   {"click": [X, Y]}         a click there, in CSS pixels
 //   {"shot": true}            the page's pixels: {"ppm": base64}
 //   {"windows": true}         the titles of the program's windows shown
+//   {"width": TITLE}          that window's width and the page's, in CSS pixels
 //   {"title": true}           the page's title
 //   {"text": SELECTOR}        what an element says, "" where it is hidden
 //   {"close": true}           the browser
@@ -78,6 +79,12 @@ const commands = {
     async windows() {
         // Qt's wasm plugin makes each window an element, with its title in its title bar.
         return { windows: await page.locator(".qt-window:visible .window-name").allTextContents() };
+    },
+    async width(title) {
+        const name = page.locator(".window-name", { hasText: title });
+        const window = page.locator(".qt-window:visible").filter({ has: name }).first();
+        return { width: (await window.boundingBox())?.width ?? 0, page: page.viewportSize()?.width
+                 ?? await page.evaluate(() => innerWidth) };
     },
     async title() {
         return { title: await page.title() };

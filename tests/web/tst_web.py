@@ -87,12 +87,12 @@ class Browser:
 
 
 class WebTest(unittest.TestCase):
-    def open(self, scale, *server_options):
+    def open(self, scale, *server_options, query=""):
         server = Server(*server_options)
         self.addCleanup(server.close)
         browser = Browser(scale)
         self.addCleanup(browser.close)
-        browser.ask(goto=server.address)
+        browser.ask(goto=server.address + query)
         return browser
 
     def test_planets_by_keys_at_whole_device_pixel_ratios(self):
@@ -139,6 +139,17 @@ class WebTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: "Form2" in browser.windows()), "Settings opens no dialog")
         browser.ask(click=CANCEL)
         self.assertTrue(wait_for(lambda: "Form2" not in browser.windows()), "Cancel leaves the dialog")
+
+    def test_maximized_by_the_address(self):
+        """?maximized, as --maximized on the desktop: the main window fills
+        the page; without it, the window has its designed size."""
+        for query, fills in (("?maximized", True), ("", False)):
+            with self.subTest(query=query):
+                browser = self.open(1, query=query)
+                shown = wait_for(lambda: browser.ask(width="Solar system")["width"], START_PATIENCE)
+                self.assertTrue(shown, "no main window")
+                sizes = browser.ask(width="Solar system")
+                self.assertEqual(sizes["width"] >= sizes["page"], fills, sizes)
 
     def test_download_within_its_target(self):
         """All the page fetches, as a host that serves the brotli copies sends
