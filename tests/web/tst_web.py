@@ -4,7 +4,7 @@
 """The browser's build as a visitor has it: the page served by the project's
 own server (scripts/serve-web.py), opened in Debian's Chromium (headless,
 driven through browser.mjs), typed at by keys and read from the page's
-pixels, at device pixel ratios 1, 2 and 1.25: the sun exact, Settings, the
+pixels, at device pixel ratios 1, 1.25 and 2: the sun exact, Settings, the
 four lists chosen by keys, Ok, Start, the marks moving with no trail, Pause
 stopping them, then Exit and the page's word that the program has ended.
 Served without the two headers that isolate it, the page says why it cannot
@@ -95,18 +95,10 @@ class WebTest(unittest.TestCase):
         browser.ask(goto=server.address + query)
         return browser
 
-    def test_planets_by_keys_at_whole_device_pixel_ratios(self):
-        for scale in (1, 2):
+    def test_planets_by_keys_at_every_device_pixel_ratio(self):
+        for scale in (1, 1.25, 2):
             with self.subTest(scale=scale):
                 self.run_the_planets(self.open(scale))
-
-    # Known, and not yet mended: at 1.25, Qt 6.8's wasm plugin blends the
-    # edges of every part of the window it updates (the sun's box shows as a
-    # grey square), though the page lays the canvas on the device pixels.
-    # Marked so that its mending is reported too, as an unexpected success.
-    @unittest.expectedFailure
-    def test_planets_by_keys_at_a_fractional_device_pixel_ratio(self):
-        self.run_the_planets(self.open(1.25))
 
     def run_the_planets(self, browser):
         scale = browser.scale

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 
 TAnimationFramePacer::TAnimationFramePacer(QWidget &surface, TShow show)
     : TFramePacer(surface, std::move(show))
@@ -45,7 +46,16 @@ void TAnimationFramePacer::FrameDue()
         this,
         [this] {
             FShowQueued = false;
-            Show(TPainted::Changes);
+            Show(WholePixels() ? TPainted::Changes : TPainted::WholeWindow);
         },
         Qt::QueuedConnection);
+}
+
+// At a ratio such as 1.25, Qt 6.8's wasm plugin clears the edges of a part of
+// the window it updates, which fall between device pixels, and shows the
+// page behind through them: there every frame is the whole window.
+bool TAnimationFramePacer::WholePixels() const
+{
+    const qreal ratio = Surface().devicePixelRatioF();
+    return ratio == std::floor(ratio);
 }

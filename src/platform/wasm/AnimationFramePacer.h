@@ -34,6 +34,7 @@ protected:
 
 private:
     void FrameDue();
+    bool WholePixels() const;
 
     QTimer FWatchdog;
     bool FShowQueued = false;
