@@ -6,8 +6,8 @@
 # on-wine.sh COMMAND... An X server of its own (Xvfb, room for the main
 # window at 150 %) with Openbox (without a
 # window manager Wine takes 2 s to destroy a window), a Wine prefix of its
-# own, made anew and taken away after, with Wine's Tahoma as the dialogs'
-# font (with no Windows fonts Qt's falls to a serif), and the Qt and MinGW
+# own, made anew and taken away after, with the fonts of a Windows Fonts
+# folder the program meets (with none Qt falls to a serif), and the Qt and MinGW
 # DLLs the build's programs need on Wine's PATH. Wine's own notes are off:
 # the tests hold the program to saying nothing. So is Wine's menu builder,
 # which would put the installer's Start menu entries and their icons in the
@@ -33,7 +33,10 @@ trap 'exit 1' INT TERM
 # One server for the whole session, not one a program.
 wineserver --persistent
 wineboot --init >/dev/null 2>&1
-cp /usr/share/wine/fonts/tahoma*.ttf "$prefix/drive_c/windows/Fonts/"
+# Tahoma, the dialogs' face, and the bitmap "MS Sans Serif" the forms ask
+# for, which Windows 10 and 11 keep in their Fonts folder as SSERIFE.FON
+# (its 96 dpi sizes). Wine lists its own copies of neither.
+cp /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/sserife.fon "$prefix/drive_c/windows/Fonts/"
 
 # Qt's DLLs (its plugins are found beside them) and MinGW's runtime.
 runtime() { dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"; }

@@ -9,6 +9,7 @@
 #include "support/Warnings.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -335,6 +336,18 @@ private slots:
         QCOMPARE(shownAt.first(), shownAt.last());
         // The offscreen screen (800 x 600) takes the dialog's height where designed.
         QCOMPARE(shownAt.first().y(), 319);
+    }
+
+    // The face both forms ask for is the system's own, as a person there sees
+    // it: on Windows the "MS Sans Serif" of its Fonts folder, not a fallback.
+    void formsFaceIsTheOneAskedFor()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("windows"))
+            QSKIP("only a system's own font database knows its faces");
+        TForms forms;
+        const QList<QWidget *> texts = {Form1->MainMenu1, Form2->ComboBox1, Form2->Button1};
+        for (QWidget *w : texts)
+            QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("MS Sans Serif"));
     }
 };
 
