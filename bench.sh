@@ -10,12 +10,15 @@ cd "$(dirname "$0")"
 
 usage() {
     cat <<'USAGE'
-Usage: ./bench.sh [--quick] [--save] [trixie|forky] | --soak [SECONDS] | --profile [trixie|forky]
+Usage: ./bench.sh [--quick | --rounds N] [--save] [trixie|forky] | --soak [SECONDS] | --profile [trixie|forky]
 Builds the benchmark (build-ci/) and weighs the program against anchors run beside it.
-  (no option)          three runs on X11 (Xvfb) and on Wayland (Weston with pixman and with GL,
-                       mutter, KWin), medians; prints every figure, then all of them as Markdown
-                       tables (about 8 minutes)
-  --quick              a few seconds, once: a smoke check
+  (no option)          ten rounds on X11 (Xvfb) and on Wayland (Weston with pixman and with GL,
+                       mutter, KWin), each spell of the program beside its anchors'; prints every
+                       figure, then all of them as Markdown tables, each the median of the rounds
+                       with a 95 % interval (about 10 minutes); the run is kept in
+                       build-ci/bench-runs/ (bench/report.py --spread weighs runs)
+  --rounds N           N rounds instead of ten: more narrow the intervals
+  --quick              one round of fewer spells: a smoke check
   --save               puts the figures into the docs: the summary into docs/benchmark.md,
                        every figure into docs/benchmark-figures.md (-trixie.md, -forky.md)
   trixie, forky        the runs on that Debian's stack, in the chroot the suite makes for it
@@ -30,13 +33,17 @@ refuse() {
     echo "Try './bench.sh --help' for more information." >&2
     exit 2
 }
-quick="" save="" stack=""
+quick="" save="" stack="" rounds=10
 case "${1:-}" in
 -h | --help) usage; exit 0 ;;
 "" | --quick | --save | [!-]*)
     while [ $# -gt 0 ]; do
         case $1 in
         --quick) quick=--quick ;;
+        --rounds)
+            [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || refuse "--rounds takes a whole number of at least 1"
+            rounds=$2
+            shift ;;
         --save) save=docs ;;
         -*) refuse "unexpected argument '$1'" ;;
         *) [ -z "$stack" ] || refuse "unexpected argument '$1'"; stack=$1 ;;
@@ -158,24 +165,21 @@ if [ "${1:-}" = "--profile" ]; then
     profile dbus-run-session -- tests/support/on-wayland.sh kwin
     exit
 fi
-# The tables, where the chroot sees them too.
-tables=$runtime
-if [ -n "$stack" ]; then
-    tables=$PWD/build-$stack/bench-tables
-    rm -rf "$tables" && mkdir -p "$tables"
-fi
+# The run's figures, kept where the chroot sees them too.
+tables=$PWD/$build/bench-runs/$(date -u +%Y%m%dT%H%M%SZ)
+mkdir -p "$tables"
 # A crash of the benchmark says where (the display tests' preloaded library).
 crash_trace=LD_PRELOAD=$PWD/$build/tests/libsolar_crash_trace.so
 failed=0
-# One display's run: its table into NAME.md, all it printed into NAME.out.
+# One display's run: all it printed into NAME.out, its figures last.
 # KEPT says whether the compositor keeps the buffer shown (software) or not.
 display_run() { # NAME TITLE KEPT|LET-GO SERVER-WRAPPER...
     local name=$1 title=$2 kept=""
     [ "$3" = kept ] && kept=--buffers-kept
     shift 3
     echo "== $title"
-    on_stack env "$crash_trace" "$@" "$build/bench/solar-bench" $quick $kept \
-        --title="$title" --markdown="$tables/$name.md" | tee "$tables/$name.out" || failed=1
+    on_stack env "$crash_trace" "$@" "$build/bench/solar-bench" $quick --rounds=$rounds $kept \
+        --title="$title" | tee "$tables/$name.out" || failed=1
 }
 version() { on_stack dpkg-query -W -f='${Version}' "$1"; }
 # What was built, told before the runs: the tree may change while they run.
@@ -187,12 +191,15 @@ display_run weston-gl "Wayland (Weston, headless, GL on llvmpipe)" let-go tests/
 display_run mutter "Wayland (mutter, headless)" kept dbus-run-session -- tests/support/on-wayland.sh mutter
 display_run kwin "Wayland (KWin, virtual)" kept dbus-run-session -- tests/support/on-wayland.sh kwin
 source "${stack:+$CHROOT_CACHE/$stack}/etc/os-release"
-cat >"$runtime/about" <<ABOUT
+cat >"$tables/about" <<ABOUT
 \`./bench.sh${quick:+ $quick}${stack:+ $stack}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(on_stack qtpaths6 --qt-version),
 Xvfb $(version xvfb), Weston $(version weston), Mesa $(version libgl1-mesa-dri), mutter $(version mutter),
 KWin $(version kwin-wayland).
-Each ratio is the median of the runs' own ratios, every anchor measured in the same run.
+Each figure is the median of its rounds, [its 95 % interval]; each ratio the median of the rounds'
+own, every anchor measured in the same round; a target is judged only when the whole interval lies
+on one side of it.
 ABOUT
-/usr/bin/python3 bench/report.py ${save:+--save "$save"} ${stack:+--stack "$stack"} "$tables" "$runtime/about" \
+/usr/bin/python3 bench/report.py ${save:+--save "$save"} ${stack:+--stack "$stack"} "$tables" "$tables/about" \
     x11 weston weston-gl mutter kwin
+echo "this run's figures are kept in $tables"
 exit $failed

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The report of one display's runs: a line a figure on standard output, one
-// JSON line of them all at the end, and, if asked, the same rows as a
-// Markdown table for bench.sh to gather.
+// The report of one display's rounds: a line a figure on standard output,
+// its median, and one JSON line of every figure's samples at the end, which
+// bench/report.py weighs (intervals, verdicts) and makes tables of.
 
 #include "Figures.h"
 
@@ -18,9 +18,8 @@ struct TReportPlan
     // The compositor keeps the buffer last shown until the next one comes, as
     // software compositors do, and Qt copies the whole window every frame.
     bool BuffersKept = false;
-    QString Title;        // the display, as the Markdown section's heading
-    QString MarkdownFile; // where the table goes; none if empty
+    QString Title; // the display, as the report's heading
 };
 
-// Reports the runs' medians; false if a figure or an anchor is missing.
-bool Report(const std::vector<TFigures> &runs, const TReportPlan &plan);
+// Reports the rounds; false if a figure or an anchor is missing.
+bool Report(const std::vector<TFigures> &rounds, const TReportPlan &plan);

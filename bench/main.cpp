@@ -51,22 +51,23 @@ int Profile(const QString &what, std::chrono::milliseconds time)
     return run.CpuMicrosPerStep > 0 ? 0 : 1;
 }
 
-// Three runs of every spell; with quick, one short run of fewer.
-int Benchmark(bool quick, bool buffersKept, const QString &title, const QString &markdownFile)
+// Rounds of every spell, each ratio taken within its round, so that a drift
+// of the machine falls on both sides of it; with quick, one short round of fewer.
+int Benchmark(bool quick, int count, bool buffersKept, const QString &title)
 {
     const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     TRunPlan plan;
-    plan.Time = quick ? 1000ms : 3000ms;
+    plan.Time = 1000ms;
     plan.Scales = !onX11  ? std::vector<int>{4}
                   : quick ? std::vector<int>{4, 40}
                           : std::vector<int>{4, 40, 200, 400};
-    plan.MenuSamples = !onX11 ? 0 : quick ? 3 : 20;
+    plan.MenuSamples = !onX11 ? 0 : quick ? 3 : 6;
     plan.Probes = onX11;
-    std::vector<TFigures> runs;
-    for (int i = 0; i < (quick ? 1 : 3); ++i)
-        runs.push_back(MeasureOnce(plan));
+    std::vector<TFigures> rounds;
+    for (int i = 0; i < (quick ? 1 : count); ++i)
+        rounds.push_back(MeasureOnce(plan));
     const QString heading = title.isEmpty() ? QGuiApplication::platformName() : title;
-    return Report(runs, {plan.Scales, onX11, buffersKept, heading, markdownFile}) ? 0 : 1;
+    return Report(rounds, {plan.Scales, onX11, buffersKept, heading}) ? 0 : 1;
 }
 
 } // namespace
@@ -77,21 +78,23 @@ int main(int argc, char *argv[])
         PrepareDisplayProtocols(); // as the program does
     QApplication application(argc, argv);
     QCommandLineParser parser;
-    QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few seconds, once: a smoke check."));
+    QCommandLineOption quick(QStringLiteral("quick"),
+                             QStringLiteral("One round of fewer spells: a smoke check."));
     QCommandLineOption buffersKept(QStringLiteral("buffers-kept"),
                                    QStringLiteral("The compositor keeps the buffer shown until the next "
                                                   "(software): the targets allow for Qt's copy."));
     QCommandLineOption title(QStringLiteral("title"), QStringLiteral("The display, as the table's heading."),
                              QStringLiteral("text"));
-    QCommandLineOption markdown(QStringLiteral("markdown"),
-                                QStringLiteral("Writes the figures as a Markdown table to the file."),
-                                QStringLiteral("file"));
     QCommandLineOption probe(QStringLiteral("probe"), QStringLiteral("Internal: measure a fresh process."),
                              QStringLiteral("what"));
     QCommandLineOption profile(QStringLiteral("profile"),
                                QStringLiteral("One spell of program, bare or qt, told to a recording perf."),
                                QStringLiteral("what"));
-    parser.addOptions({quick, buffersKept, title, markdown, probe, profile});
+    QCommandLineOption rounds(
+        QStringLiteral("rounds"),
+        QStringLiteral("How many rounds of every spell (10); more narrow the intervals."),
+        QStringLiteral("count"), QStringLiteral("10"));
+    parser.addOptions({quick, rounds, buffersKept, title, probe, profile});
     parser.addHelpOption();
     parser.process(application);
 
@@ -99,6 +102,10 @@ int main(int argc, char *argv[])
         return RunProbeMode(parser.value(probe));
     if (parser.isSet(profile))
         return Profile(parser.value(profile), 5000ms);
-    return Benchmark(parser.isSet(quick), parser.isSet(buffersKept), parser.value(title),
-                     parser.value(markdown));
+    const int count = parser.value(rounds).toInt();
+    if (count < 1) {
+        std::fprintf(stderr, "solar-bench: --rounds takes a whole number of at least 1\n");
+        return 2;
+    }
+    return Benchmark(parser.isSet(quick), count, parser.isSet(buffersKept), parser.value(title));
 }

@@ -12,7 +12,7 @@ report=$1 name=$2
 shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$@" --quick --title="$name" --markdown="$work/$name.md" | tee "$work/$name.out"
+"$@" --quick --title="$name" | tee "$work/$name.out"
 echo "a smoke run" >"$work/about"
 python3 "$report" "$work" "$work/about" "$name" >"$work/report.md"
 cat "$work/report.md"
