@@ -173,20 +173,19 @@ crash_trace=LD_PRELOAD=$PWD/$build/tests/libsolar_crash_trace.so
 failed=0
 # One display's run: all it printed into NAME.out, its figures last.
 # KEPT says whether the compositor keeps the buffer shown (software) or not.
-# Each display's run, its server and the ports' processes with it, is held
-# to the last two cores this one may use: a hand-over's cost is mostly waking
-# a thread on another core or the same one, and on a machine's every core the
-# spells met a different mix of the two (a round's CPU per step moved by half).
+# The benchmark, and the ports' processes it starts, are held to the last two
+# cores this shell may use; the display server is not. A hand-over's cost is
+# mostly waking a thread on another core or the same one, and on a machine's
+# every core the spells met a different mix of the two (a round's CPU per step
+# moved by half). The server held there too would take the program's cores.
 held_cores=$(/usr/bin/python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[-2:])))')
 display_run() { # NAME TITLE KEPT|LET-GO SERVER-WRAPPER...
     local name=$1 title=$2 kept=""
     [ "$3" = kept ] && kept=--buffers-kept
     shift 3
     echo "== $title"
-    (
-        taskset -cp "$held_cores" $BASHPID >/dev/null
-        on_stack env "$crash_trace" "$@" "$build/bench/solar-bench" $quick --rounds=$rounds $kept --title="$title"
-    ) | tee "$tables/$name.out" || failed=1
+    on_stack env "$crash_trace" "$@" taskset -c "$held_cores" "$build/bench/solar-bench" $quick --rounds=$rounds \
+        $kept --title="$title" | tee "$tables/$name.out" || failed=1
 }
 version() { on_stack dpkg-query -W -f='${Version}' "$1"; }
 # What was built, told before the runs: the tree may change while they run.
@@ -202,7 +201,7 @@ cat >"$tables/about" <<ABOUT
 \`./bench.sh${quick:+ $quick}${stack:+ $stack}\` of $commit on $(date -u +%Y-%m-%d): $(nproc) cores, $PRETTY_NAME, Qt $(on_stack qtpaths6 --qt-version),
 Xvfb $(version xvfb), Weston $(version weston), Mesa $(version libgl1-mesa-dri), mutter $(version mutter),
 KWin $(version kwin-wayland).
-Each display's run held to two cores ($held_cores). Each figure is the median of its rounds, [its 95 %
+The benchmark held to two cores ($held_cores), its display server not. Each figure is the median of its rounds, [its 95 %
 interval]; each ratio the median of the rounds' own, every anchor measured in the same round; a
 target is judged only when the whole interval lies on one side of it.
 ABOUT
