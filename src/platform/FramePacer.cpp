@@ -5,6 +5,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 TFramePacer::TFramePacer(QWidget &surface, TShow show) : FSurface(surface), FShow(std::move(show)) {}
@@ -69,4 +70,50 @@ void TTimerPacer::FrameDue()
 {
     FLastDue = FDue;
     Show(TPainted::Changes);
+}
+
+TRequestedFramePacer::TRequestedFramePacer(QWidget &surface, TShow show)
+    : TFramePacer(surface, std::move(show))
+{
+    FWatchdog.setSingleShot(true);
+    connect(&FWatchdog, &QTimer::timeout, this, [this] { FrameDue(TPainted::Changes); });
+}
+
+// A surface with no window yet has nothing to ask: the watchdog alone paces it.
+void TRequestedFramePacer::AwaitFrame()
+{
+    FWatchdog.start(std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * Patience));
+    QWindow *frameWindow = Surface().window()->windowHandle();
+    if (!frameWindow)
+        return;
+    if (FFrameWindow != frameWindow) {
+        frameWindow->installEventFilter(this);
+        FFrameWindow = frameWindow;
+    }
+    Asking(*frameWindow);
+    frameWindow->requestUpdate();
+}
+
+QWindow *TRequestedFramePacer::FrameWindow() const
+{
+    return FFrameWindow;
+}
+
+void TRequestedFramePacer::StopWaiting()
+{
+    FWatchdog.stop();
+    FShowQueued = false;
+}
+
+void TRequestedFramePacer::FrameDue(TPainted painted)
+{
+    FWatchdog.stop();
+    FShowQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, painted] {
+            FShowQueued = false;
+            Show(AsShown(painted));
+        },
+        Qt::QueuedConnection);
 }

@@ -5,16 +5,20 @@
 // Frame pacing: says when the drawings collected on a surface may be shown,
 // at most once a frame of the screen it is on. Every system has the timer on
 // the screen's refresh (X11, Windows); a protocol that paces frames itself
-// has a pacer in its own folder (Wayland's compositor, wayland/). Which one a
-// surface gets is the live protocol's (MakeFramePacer, DisplayProtocol.h).
-// The pacer touches no picture; it only calls back when to show.
+// has a pacer in its own folder, on the frames its platform plugin answers
+// (Wayland's compositor, wayland/; the browser's animation frames, wasm/).
+// Which one a surface gets is the live protocol's (MakeFramePacer,
+// DisplayProtocol.h). The pacer touches no picture; it only calls back when
+// to show.
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 
 class QWidget;
+class QWindow;
 
 class TFramePacer : public QObject
 {
@@ -82,4 +86,45 @@ private:
     QTimer FTimer;
     TClock::time_point FLastDue;
     TClock::time_point FDue;
+};
+
+// Frames when the window's platform plugin answers QWindow::requestUpdate,
+// with a watchdog for the answer that never comes (a window the compositor
+// shows nowhere, a page in a background tab): after a few periods the changes
+// are shown without it. Each protocol's pacer says when its answer has come,
+// from the frame window's events, which it filters.
+class TRequestedFramePacer : public TFramePacer
+{
+public:
+    bool Pending() const override { return Awaited() || FShowQueued; }
+
+    // How long a frame asked for may keep the changes back before they are
+    // shown without it, in frame periods.
+    static constexpr int Patience = 6;
+
+protected:
+    TRequestedFramePacer(QWidget &surface, TShow show);
+    void AwaitFrame() override;
+    void StopWaiting() override;
+    bool Awaited() const { return FWatchdog.isActive(); }
+    // Shown now, not at the frame.
+    void StopAwaiting() { FWatchdog.stop(); }
+    // The frame is due: shown on the loop's next pass, then and there. It
+    // shows every change made meanwhile, so those ask for no frame of their
+    // own: a watchdog started then would run out a few periods after this
+    // frame, however busy the machine kept it, and show the next without the
+    // platform.
+    void FrameDue(TPainted painted);
+    // The window whose frames are asked for, once one was.
+    QWindow *FrameWindow() const;
+    // A frame is about to be asked of the window.
+    virtual void Asking(QWindow &frameWindow) { Q_UNUSED(frameWindow) }
+    // What a frame due must paint, where the plugin needs more than was asked.
+    virtual TPainted AsShown(TPainted painted) const { return painted; }
+
+private:
+    // Runs exactly while a frame is awaited.
+    QTimer FWatchdog;
+    bool FShowQueued = false;
+    QPointer<QWindow> FFrameWindow;
 };

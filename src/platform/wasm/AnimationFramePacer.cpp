@@ -9,53 +9,24 @@
 #include <cmath>
 
 TAnimationFramePacer::TAnimationFramePacer(QWidget &surface, TShow show)
-    : TFramePacer(surface, std::move(show))
-{
-    FWatchdog.setSingleShot(true);
-    connect(&FWatchdog, &QTimer::timeout, this, &TAnimationFramePacer::FrameDue);
-}
-
-void TAnimationFramePacer::AwaitFrame()
-{
-    FWatchdog.start(std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * Patience));
-    QWindow *frameWindow = Surface().window()->windowHandle();
-    if (!frameWindow)
-        return;
-    if (FFrameWindow != frameWindow) {
-        frameWindow->installEventFilter(this);
-        FFrameWindow = frameWindow;
-    }
-    frameWindow->requestUpdate();
-}
+    : TRequestedFramePacer(surface, std::move(show))
+{}
 
 // The frame goes on to the window, which paints what Qt itself marked; the
 // surface's changes follow on the loop's next pass, and Qt's plugin puts
 // them on the page at the animation frame after.
 bool TAnimationFramePacer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FFrameWindow && event->type() == QEvent::UpdateRequest && FWatchdog.isActive())
-        FrameDue();
+    if (watched == FrameWindow() && event->type() == QEvent::UpdateRequest && Awaited())
+        FrameDue(TPainted::Changes);
     return false;
-}
-
-void TAnimationFramePacer::FrameDue()
-{
-    FWatchdog.stop();
-    FShowQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FShowQueued = false;
-            Show(WholePixels() ? TPainted::Changes : TPainted::WholeWindow);
-        },
-        Qt::QueuedConnection);
 }
 
 // At a ratio such as 1.25, Qt 6.8's wasm plugin clears the edges of a part of
 // the window it updates, which fall between device pixels, and shows the
 // page behind through them: there every frame is the whole window.
-bool TAnimationFramePacer::WholePixels() const
+TFramePacer::TPainted TAnimationFramePacer::AsShown(TPainted painted) const
 {
     const qreal ratio = Surface().devicePixelRatioF();
-    return ratio == std::floor(ratio);
+    return ratio == std::floor(ratio) ? painted : TPainted::WholeWindow;
 }

@@ -4,35 +4,14 @@
 #include "platform/wayland/CompositorPacer.h"
 
 #include <QEvent>
-#include <QWidget>
 #include <QWindow>
 
-TCompositorPacer::TCompositorPacer(QWidget &surface, TShow show) : TFramePacer(surface, std::move(show))
-{
-    FWatchdog.setSingleShot(true);
-    connect(&FWatchdog, &QTimer::timeout, this, [this] { FrameDue(TPainted::Changes); });
-}
+TCompositorPacer::TCompositorPacer(QWidget &surface, TShow show)
+    : TRequestedFramePacer(surface, std::move(show))
+{}
 
-// The compositor says when it wants the next frame. Its answer may never come
-// (a window it hid, or a callback so late that Qt gave up on it), so the
-// changes are shown without it after a few periods, which also lets the
-// compositor's next callback through. A surface with no window yet has no
-// compositor to ask: the watchdog alone paces it.
-void TCompositorPacer::AwaitFrame()
+void TCompositorPacer::Asking(QWindow &frameWindow)
 {
-    FWatchdog.start(std::chrono::ceil<std::chrono::milliseconds>(FramePeriod() * Patience));
-    if (QWindow *frameWindow = Surface().window()->windowHandle()) {
-        Watch(*frameWindow);
-        frameWindow->requestUpdate();
-    }
-}
-
-void TCompositorPacer::Watch(QWindow &frameWindow)
-{
-    if (FFrameWindow != &frameWindow) {
-        frameWindow.installEventFilter(this);
-        FFrameWindow = &frameWindow;
-    }
     if (!FBufferShape)
         FBufferShape = BufferShapeOf(frameWindow);
 }
@@ -42,10 +21,14 @@ TCompositorPacer::TBufferShape TCompositorPacer::BufferShapeOf(const QWindow &wi
     return {window.frameMargins(), window.devicePixelRatio()};
 }
 
+// The compositor's frame is shown on the next pass of the event loop: inside
+// the frame's own delivery it costs Qt 6.4 several times the CPU, and after a
+// posted update Qt 6.8 and later commit nothing more while the drawings keep
+// coming.
 bool TCompositorPacer::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *frameWindow = qobject_cast<QWindow *>(watched);
-    if (!Awaited() || !frameWindow)
+    QWindow *frameWindow = FrameWindow();
+    if (!Awaited() || watched != frameWindow)
         return false;
     if (event->type() == QEvent::UpdateRequest) {
         // Qt merges requests for frames, as requestUpdate() says it does: one
@@ -67,25 +50,8 @@ bool TCompositorPacer::eventFilter(QObject *watched, QEvent *event)
     // repaint: a frame of their own would follow it at once, with no frame of
     // the compositor's between.
     if (event->type() == QEvent::Expose && frameWindow->isExposed()) {
-        FWatchdog.stop();
+        StopAwaiting();
         Show(TPainted::WithExposure);
     }
     return false;
-}
-
-// The compositor's frame is shown on the next pass of the event loop, then
-// and there: inside the frame's own delivery it costs Qt 6.4 several times
-// the CPU, and after a posted update Qt 6.8 and later commit nothing more
-// while the drawings keep coming.
-void TCompositorPacer::FrameDue(TPainted painted)
-{
-    FWatchdog.stop();
-    FShowQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, painted] {
-            FShowQueued = false;
-            Show(painted);
-        },
-        Qt::QueuedConnection);
 }
