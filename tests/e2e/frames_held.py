@@ -11,6 +11,8 @@ import signal
 import tempfile
 
 from patience import wait_for
+
+TEARDOWN_LIMIT = 5  # seconds: TExitGuard::TeardownLimit
 from wayland_client import preloading
 
 def a_key_tapped(program):
@@ -53,9 +55,10 @@ class FramesHeldTests:
         with open(self.frame_log.name) as log:
             return log.read().split().count(word)
 
-    def with_frames_held(self, action, heard):
+    def with_frames_held(self, action, heard, let_go=True):
         """action done while every frame the compositor answers is held before
-        the window takes it; let go once the program has heard what it did."""
+        the window takes it; let go once the program has heard what it did,
+        unless told not to."""
         held = self.told("held")
         self.program.process.send_signal(signal.SIGUSR1)
         self.assertTrue(wait_for(lambda: self.told("holding")), "the frames are not held")
@@ -69,7 +72,8 @@ class FramesHeldTests:
         )
         # A frame the window asked for before it heard, answered now.
         self.assertTrue(wait_for(lambda: self.told("held") > held or ended()), "no frame was in flight")
-        self.program.process.send_signal(signal.SIGUSR2)
+        if let_go:
+            self.program.process.send_signal(signal.SIGUSR2)
 
     def test_settings_closed_with_a_frame_in_flight(self):
         """"Ok" pressed while the dialog's last frame is asked for and not yet
@@ -85,19 +89,41 @@ class FramesHeldTests:
         self.close_by_the_desktop()
         self.ends_cleanly("closed by the desktop")
 
-    def test_ended_with_a_frame_in_flight(self):
+    def ends(self, let_go):
         """The desktop's close, and Exit, while the main window's frame is in
-        flight: the program ends once that frame is taken, with code 0."""
-        ways = {
-            "closed by the desktop": lambda: self.with_frames_held(self.close_by_the_desktop, closed_by_the_desktop),
+        flight, let go or held for ever."""
+        return {
+            "closed by the desktop": lambda: self.with_frames_held(
+                self.close_by_the_desktop, closed_by_the_desktop, let_go
+            ),
             "Exit": lambda: (
                 self.open_menu(),
-                self.with_frames_held(lambda: self.tap("e"), a_key_tapped),
+                self.with_frames_held(lambda: self.tap("e"), a_key_tapped, let_go),
             ),
         }
-        for way, end in ways.items():
+
+    def test_ended_with_a_frame_in_flight(self):
+        """The program ends once the frame in flight is taken, with code 0."""
+        for way, end in self.ends(let_go=True).items():
             with self.subTest(way):
                 self.launch_with_frames_held()
                 self.start_planets()
                 end()
+                self.ends_cleanly(way)
+
+    def test_ended_with_a_frame_that_never_comes(self):
+        """A frame held for ever (a compositor stalled, a window on no
+        output): past its patience the program ends all the same, with code
+        0 and saying nothing, within the limit it sets its own teardown
+        (TExitGuard::TeardownLimit), and destroys no window Qt's frame thread
+        may still hand that frame to."""
+        for way, end in self.ends(let_go=False).items():
+            with self.subTest(way):
+                self.launch_with_frames_held()
+                self.start_planets()
+                end()
+                self.assertTrue(
+                    wait_for(lambda: self.program.process.poll() is not None, patience=TEARDOWN_LIMIT),
+                    "%s: still running; %s" % (way, self.program.how_it_stands()),
+                )
                 self.ends_cleanly(way)

@@ -31,10 +31,13 @@ void HideOnceFramesAreTaken(QWidget &window, const std::function<void()> &hide)
         hide();
 }
 
+// The workers have stopped by the time the loop ends (Exit, the desktop's
+// close and the application's quit all stop them first).
 int RunUntilAskedToEnd()
 {
     const int exitCode = QApplication::exec();
-    if (LiveDisplayProtocol() == TDisplayProtocol::Wayland)
-        Wayland::AwaitFramesInFlight(Wayland::LastFramePatience);
+    if (LiveDisplayProtocol() == TDisplayProtocol::Wayland &&
+        !Wayland::AwaitFramesInFlight(Wayland::LastFramePatience))
+        Wayland::EndLeavingTheWindows(exitCode);
     return exitCode;
 }

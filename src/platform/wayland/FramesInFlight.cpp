@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace Wayland {
@@ -62,7 +64,7 @@ private:
     std::map<QObject *, int> FAwaited;
 };
 
-void AwaitFramesOf(const QWidgetList &windows, std::chrono::milliseconds patience)
+bool AwaitFramesOf(const QWidgetList &windows, std::chrono::milliseconds patience)
 {
     QEventLoop loop;
     TFrameWatch watch(loop);
@@ -73,16 +75,23 @@ void AwaitFramesOf(const QWidgetList &windows, std::chrono::milliseconds patienc
         watch.Await(*window->windowHandle());
     }
     if (watch.Done())
-        return;
+        return true;
     QTimer::singleShot(patience, &loop, &QEventLoop::quit);
     loop.exec();
+    return watch.Done();
 }
 
 } // namespace
 
-void AwaitFramesInFlight(std::chrono::milliseconds patience)
+bool AwaitFramesInFlight(std::chrono::milliseconds patience)
 {
-    AwaitFramesOf(QApplication::topLevelWidgets(), patience);
+    return AwaitFramesOf(QApplication::topLevelWidgets(), patience);
+}
+
+void EndLeavingTheWindows(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 void HideOnceFramesAreTaken(QWidget &window, const std::function<void()> &hide)

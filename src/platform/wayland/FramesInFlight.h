@@ -26,7 +26,15 @@ inline constexpr std::chrono::milliseconds LastFramePatience{500};
 // event loop until every one has come, or patience has passed (a compositor
 // that shows a window nowhere may never answer). A frame comes only once the
 // one asked for before has been taken, and nothing painted asks for another.
-void AwaitFramesInFlight(std::chrono::milliseconds patience);
+// Whether every frame came.
+bool AwaitFramesInFlight(std::chrono::milliseconds patience);
+
+// Ends the process with the code, its windows still standing: a window whose
+// frame is late may yet be handed it on Qt's frame thread, however late, and
+// Qt 6.4.2 does so with no lock the window's teardown would wait on (qtwayland
+// eaa7c263, in 6.4.3 and 6.5.0). For the end alone, once nothing of the
+// program's runs: on every version, as the process ends either way.
+[[noreturn]] void EndLeavingTheWindows(int exitCode);
 
 // Runs hide, which hides the window, once the frames the window asked for
 // are taken. The window paints again when it is next shown. The event loop
