@@ -138,7 +138,7 @@ def verdict_text(target, point, bounds, rounds):
     more = more_rounds(point, bounds, rounds, least, most)
     if more is None:
         return f"{target['text']}: undecided, its median on the target"
-    return f"{target['text']}: undecided, about {more} more rounds"
+    return f"{target['text']}: undecided, about {more} more round{'' if more == 1 else 's'}"
 
 
 # One display's figures.
