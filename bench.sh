@@ -36,7 +36,7 @@ refuse() {
 quick="" save="" stack="" rounds=10
 case "${1:-}" in
 -h | --help) usage; exit 0 ;;
-"" | --quick | --save | [!-]*)
+"" | --quick | --rounds | --save | [!-]*)
     while [ $# -gt 0 ]; do
         case $1 in
         --quick) quick=--quick ;;
