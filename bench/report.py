@@ -38,6 +38,8 @@ RESAMPLES = 2000
 CONFIDENCE = 0.95
 # Fewer samples than this give no interval worth the name, and no verdict.
 FEWEST_FOR_INTERVAL = 5
+# Past this many more rounds, a verdict is out of reach of any run.
+MOST_ROUNDS_TOLD = 1000
 # Headline ratios of whole runs should agree this closely.
 SPREAD = 0.05
 # The written file's own header; reuse is not to take it for this file's.
@@ -138,6 +140,8 @@ def verdict_text(target, point, bounds, rounds):
     more = more_rounds(point, bounds, rounds, least, most)
     if more is None:
         return f"{target['text']}: undecided, its median on the target"
+    if more > MOST_ROUNDS_TOLD:
+        return f"{target['text']}: undecided, its median all but on the target"
     return f"{target['text']}: undecided, about {more} more round{'' if more == 1 else 's'}"
 
 

@@ -117,6 +117,12 @@ class Verdicts(unittest.TestCase):
                 rounds = 4 if bounds is None else 10
                 self.assertEqual(report.more_rounds(point, bounds, rounds, **target), more)
 
+    def test_a_median_all_but_on_the_target_asks_for_no_count_of_rounds(self):
+        target = {"text": "<= 0.6", "most": 0.6}
+        self.assertEqual(report.verdict_text(target, 0.5999, (0.4, 0.8), 10),
+                         "<= 0.6: undecided, its median all but on the target")
+        self.assertEqual(report.verdict_text(target, 0.5, (0.4, 0.7), 10), "<= 0.6: undecided, about 30 more rounds")
+
     def test_a_cell_says_undecided_where_a_point_would_have_judged(self):
         # Medians under the target, intervals across it: a point verdict
         # would say met; the report must not.
